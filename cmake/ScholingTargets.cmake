@@ -1,0 +1,28 @@
+# Compile settings for our own code. Third-party code (SQLite, GoogleTest) does not get them.
+
+if(WIN32)
+  # The same double arithmetic as the 64-bit build; long double stays x87 extended.
+  set(SCHOLING_ARCH_FLAGS -msse2 -mfpmath=sse)
+endif()
+
+function(scholing_target_defaults target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    ${SCHOLING_ARCH_FLAGS})
+  if(SCHOLING_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(SCHOLING_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A static library of one layer: scholing_library(name SOURCES ... DEPENDS ...)
+function(scholing_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  scholing_target_defaults(${name})
+endfunction()

@@ -1,0 +1,32 @@
+# GoogleTest from Debian's source package, built with the same compiler as the code under
+# test, so the native and the Windows build test alike.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  # Every Windows test runs under Wine in a prefix of its own inside the build tree. The
+  # fixtures start and stop the prefix's server once per ctest run: every Wine start costs time.
+  set(SCHOLING_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine run ${SCHOLING_WINE_DIR})
+  add_test(NAME wine_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine start ${SCHOLING_WINE_DIR})
+  add_test(NAME wine_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine stop ${SCHOLING_WINE_DIR})
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+endif()
+
+# scholing_test(name SOURCES ... DEPENDS ...): one test executable. Natively each test case
+# is a ctest entry of its own; under Wine the whole executable is one entry.
+function(scholing_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  scholing_target_defaults(${name})
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()

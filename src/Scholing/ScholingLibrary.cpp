@@ -1,0 +1,35 @@
+#include "Scholing/ScholingLibrary.h"
+
+#include "base/CallValues.h"
+
+namespace scholing {
+
+ScholingLibrary::ScholingLibrary(std::unique_ptr<MainWindowService> mainWindow) : mainWindow_(std::move(mainWindow))
+{
+}
+
+void ScholingLibrary::Call(std::int32_t aangeverNr, std::int32_t belastingplichtigeId,
+                           std::uintptr_t hostWindowHandle, HostPlacement placement, std::int32_t& result)
+{
+    // The window's creation steps still see the previous call's values.
+    if (mainWindow_) mainWindow_->CreateMainWindow();
+
+    CallValues& values = CurrentCallValues();
+    values.belastingplichtigeId = belastingplichtigeId;
+    values.aangeverNr = aangeverNr;
+    values.hostWindowHandle = hostWindowHandle;
+    values.pinnedLeft = placement.left;
+    values.pinnedTop = placement.top;
+
+    if (mainWindow_) mainWindow_->ShowMainWindowModal();
+
+    result = values.aangeverNr;
+}
+
+ScholingLibrary& TheLibrary()
+{
+    static ScholingLibrary library(nullptr);
+    return library;
+}
+
+}  // namespace scholing

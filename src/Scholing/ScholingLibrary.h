@@ -1,0 +1,28 @@
+#pragma once
+// The library as the host sees it: start-up when it is loaded, one call at a time, unload.
+
+#include <cstdint>
+#include <memory>
+
+#include "Scholing/HostPlacement.h"
+#include "Scholing/MainWindowService.h"
+
+namespace scholing {
+
+class ScholingLibrary {
+public:
+    explicit ScholingLibrary(std::unique_ptr<MainWindowService> mainWindow);
+
+    // One host call: create the window, store the call values, show it modally, hand back
+    // the declarant in result.
+    void Call(std::int32_t aangeverNr, std::int32_t belastingplichtigeId, std::uintptr_t hostWindowHandle,
+              HostPlacement placement, std::int32_t& result);
+
+private:
+    std::unique_ptr<MainWindowService> mainWindow_;  // null until a window toolkit is wired in
+};
+
+// The library-wide instance, started on first use.
+ScholingLibrary& TheLibrary();
+
+}  // namespace scholing

@@ -1,0 +1,11 @@
+#include "base/CallValues.h"
+
+namespace scholing {
+
+CallValues& CurrentCallValues()
+{
+    static CallValues values;
+    return values;
+}
+
+}  // namespace scholing

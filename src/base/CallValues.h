@@ -1,0 +1,19 @@
+#pragma once
+// The values a host call hands over. One set for the whole library: zero at load, overwritten
+// at the start of every call, changed by nothing else.
+
+#include <cstdint>
+
+namespace scholing {
+
+struct CallValues {
+    std::int32_t aangeverNr = 0;            // declarant: 1 taxpayer, 2 fiscal partner
+    std::int32_t belastingplichtigeId = 0;  // ID of the taxpayer's row in Belplichtige.db
+    std::uintptr_t hostWindowHandle = 0;    // hidden while the window is shown
+    std::int32_t pinnedLeft = 0;            // the window is held at this position
+    std::int32_t pinnedTop = 0;
+};
+
+CallValues& CurrentCallValues();
+
+}  // namespace scholing

@@ -1,0 +1,22 @@
+#pragma once
+// The conventions every conversion of numbers, dates and money to and from text inside the
+// library follows. They are the library's own, never taken from the system's locale.
+
+#include <string>
+
+namespace scholing {
+
+struct FormatSettings {
+    std::string shortDateFormat = "dd-mm-yy";
+    std::string longDateFormat = "dd-mm-yyyy";
+    char decimalSeparator = ',';
+    char thousandSeparator = '.';
+    char dateSeparator = '-';
+    char timeSeparator = ':';
+    std::string currencyString = "\xE2\x82\xAC";  // the euro sign; 0x80 in Windows-1252
+};
+
+// The settings in force for the whole library.
+FormatSettings& CurrentFormatSettings();
+
+}  // namespace scholing

@@ -1,0 +1,37 @@
+#include "base/Windows1252.h"
+
+#include <gtest/gtest.h>
+
+namespace scholing {
+namespace {
+
+TEST(Windows1252Test, EuroSignAndAccentsBothWays)
+{
+    struct Case {
+        const char* ansi;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"\x80", "\xE2\x82\xAC"},                 // euro sign
+        {"g\xE9\xE9n", "g\xC3\xA9\xC3\xA9n"},     // géén
+        {"\xC9", "\xC3\x89"},                     // É
+        {"plain ASCII; 'quotes'", "plain ASCII; 'quotes'"},
+        {"\x93x\x94", "\xE2\x80\x9Cx\xE2\x80\x9D"},  // curly quotes
+        {"\x81", "\xC2\x81"},                     // undefined in 1252: kept as its C1 control
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Windows1252ToUtf8(c.ansi), c.utf8);
+        EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.ansi);
+    }
+}
+
+TEST(Windows1252Test, UnmappableAndMalformedBecomeQuestionMarks)
+{
+    EXPECT_EQ(Utf8ToWindows1252("\xE2\x88\x9E"), "?");  // infinity sign
+    EXPECT_EQ(Utf8ToWindows1252("a\xFFz"), "a?z");
+    EXPECT_EQ(Utf8ToWindows1252("\xC3"), "?");          // truncated sequence
+    EXPECT_EQ(Utf8Length("g\xC3\xA9\xC3\xA9n"), 4u);
+}
+
+}  // namespace
+}  // namespace scholing
