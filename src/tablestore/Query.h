@@ -1,0 +1,52 @@
+#pragma once
+// SQL statements on an alias's database. The statement text is a list of lines; the text sent
+// is every line followed by a carriage return and a line feed. Named parameters are written
+// ":NAME"; a name that occurs more than once takes one value everywhere. Values always go in
+// as bound parameters, never into the text.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tablestore/Field.h"
+
+namespace scholing {
+
+class QueryParam {
+public:
+    void SetInteger(std::int32_t value) { value_ = std::int64_t{value}; }
+    void SetString(std::string value) { value_ = std::move(value); }
+    void SetCurrency(Currency value) { value_ = value; }
+    const FieldValue& Value() const { return value_; }
+
+private:
+    FieldValue value_;
+};
+
+class Query {
+public:
+    explicit Query(std::string name);
+
+    const std::string& Name() const { return name_; }
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(std::string alias) { databaseName_ = std::move(alias); }
+
+    std::vector<std::string>& SQL() { return sql_; }
+    // The text sent to the engine.
+    std::string Text() const;
+    // DatabaseError for a name that does not occur in the text.
+    QueryParam& ParamByName(const std::string& name);
+    // Runs a statement that returns no rows. A DatabaseError names the failure.
+    void ExecSQL();
+    int RowsAffected() const { return rowsAffected_; }
+
+private:
+    std::string name_;
+    std::string databaseName_;
+    std::vector<std::string> sql_;
+    std::map<std::string, QueryParam> params_;
+    int rowsAffected_ = 0;
+};
+
+}  // namespace scholing

@@ -1,0 +1,172 @@
+#pragma once
+// A record set on one table of an alias's database, behaving as a classic data-aware record
+// set.
+//
+// States, what each means and what it allows:
+//
+//   Inactive    closed. Allowed: Open, and setting the design properties.
+//   Browse      positioned on a stored row, or on nothing in an empty set; no pending change.
+//               Allowed: moves, Edit, Insert, Append, Delete, Refresh, SetKey, Close.
+//   Edit        the current stored row has a pending change in the buffer. Allowed: setting
+//               fields, Post, Cancel; a move, Refresh, Insert, Append or Close first checks
+//               browse mode.
+//   Insert      a new row exists only in the buffer. As Edit.
+//   SetKey      a key is being filled in for GotoKey. Allowed: setting the key fields,
+//               GotoKey, Cancel.
+//   CalcFields  OnCalcFields is running for one row. Allowed: reading fields, setting
+//               calculated fields.
+//
+// Checking browse mode (moves, Refresh, Insert, Append, Close): a pending change that modified
+// something is posted; an edit or insert without a modification is cancelled.
+//
+// Transitions and their events, in order:
+//   Edit       in browse state: Edit (on a set without rows: an Insert); AfterEdit.
+//   Insert/Append  check browse mode; new buffer; the master link sets the master fields;
+//              OnNewRecord; AfterInsert. The row is not modified by that.
+//   Post       outside Edit or Insert a DatabaseError. Otherwise: every data link's
+//              UpdateData, then the data source's OnUpdateData; BeforePost; the write,
+//              committed to disk before Post returns; state Browse; AfterPost; data links
+//              told. A write the database refuses raises a DatabaseError and leaves the state
+//              and the buffer as they were: nothing typed is lost.
+//   Cancel     drops the buffer; Browse.
+//   Delete     in Insert: a Cancel. In Browse on a row: deletes it; AfterDelete. On an empty
+//              set: a DatabaseError.
+//   Refresh    check browse mode; re-read the rows; the current row stays current when it
+//              still exists.
+// Every fetch of a row into the buffer (open, moves, refresh, after post) runs OnCalcFields
+// with all calculated fields null at its start. Every state change is reported to the data
+// sources on the table. Calls outside the allowed states raise a DatabaseError, never
+// undefined behaviour.
+//
+// Rows: a table with a master source shows only the rows whose master fields equal the
+// master's current row, and follows the master's row; otherwise all rows. Rows come in the
+// order of the index named by IndexName (its SQL index "<table>/<index>", first column ID;
+// rows with the same ID in insertion order), or in primary-key order without an index name.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tablestore/Field.h"
+
+namespace scholing {
+
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
+
+class Table {
+public:
+    // name: the component's name, as error messages and PostControlDataSet report it.
+    explicit Table(std::string name);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::string& Name() const { return name_; }
+
+    // Design properties, set while inactive.
+    const std::string& DatabaseName() const { return databaseName_; }  // the alias
+    void SetDatabaseName(std::string alias);
+    // "Pga_Scholings" means the SQL table "Pga_Scholings.db"; "B_Totalen.DB" stays as it is.
+    const std::string& TableName() const { return tableName_; }
+    void SetTableName(std::string tableName);
+    Field& AddField(const std::string& fieldName, FieldType type, int size = 0);
+    Field& AddCalculatedField(const std::string& fieldName, FieldType type);
+
+    // The restriction. May be set while open; the rows then follow at once.
+    const std::string& IndexName() const { return indexName_; }
+    void SetIndexName(std::string indexName);
+    DataSource* MasterSource() const { return masterSource_; }
+    void SetMasterSource(DataSource* source, std::string masterFields = "ID");
+
+    // Opening fails with a DatabaseError naming the file when the database cannot be read,
+    // and naming the table and the field when a declared field is missing from the stored
+    // columns or has another type.
+    void Open();
+    void Close();
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    DataSetState State() const { return state_; }
+
+    const std::vector<std::unique_ptr<Field>>& Fields() const { return fields_; }
+    Field* FindField(const std::string& fieldName) const;
+    Field& FieldByName(const std::string& fieldName) const;  // DatabaseError when unknown
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int distance);
+    bool Bof() const;
+    bool Eof() const;
+    bool IsEmpty() const;
+    int RecordCount() const;
+
+    void Edit();
+    void Insert();  // before the current row
+    void Append();  // after the last row
+    void Post();
+    void Cancel();
+    void Delete();
+    void Refresh();
+    bool Modified() const;
+
+    // Locate by the primary key or the current index: SetKey, set the key fields, GotoKey.
+    // Not found: false, and the position stays where it was.
+    void SetKey();
+    bool GotoKey();
+
+    // Writes the set's buffered changes to disk. Posts are already durable, so this only
+    // makes sure; its result is not examined.
+    void FlushBuffers();
+
+    // The rows as a grid sees them: index 0 .. RowCount()-1, a pending insert counted at its
+    // place. Only the rows asked for are fetched.
+    int RowCount() const;
+    int CurrentRow() const;  // -1 on an empty set
+    void MoveToRow(int row);  // a move like any other
+
+    // While a RowView lives, reading a field gives the value of the row it shows; the current
+    // row, the state and the buffer do not change and no event runs.
+    class RowView {
+    public:
+        RowView(Table& table, int row);
+        ~RowView();
+        RowView(const RowView&) = delete;
+        RowView& operator=(const RowView&) = delete;
+
+    private:
+        Table& table_;
+    };
+
+    // Events.
+    std::function<void(Table&)> OnNewRecord;
+    std::function<void(Table&)> BeforePost;
+    std::function<void(Table&)> AfterPost;
+    std::function<void(Table&)> AfterInsert;
+    std::function<void(Table&)> AfterEdit;
+    std::function<void(Table&)> AfterDelete;
+    std::function<void(Table&)> OnCalcFields;
+
+    // Checks buffer, state, master link and calculated fields against each other; raises
+    // std::logic_error on any inconsistency. For tests.
+    void CheckConsistency() const;
+
+private:
+    // The private section belongs to the table store's implementation.
+    friend class Field;
+    friend class DataSource;
+
+    std::string name_;
+    std::string databaseName_;
+    std::string tableName_;
+    std::string indexName_;
+    DataSource* masterSource_ = nullptr;
+    std::string masterFields_;
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_;
+};
+
+}  // namespace scholing
