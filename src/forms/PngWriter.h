@@ -1,0 +1,16 @@
+#pragma once
+// PNG files without any library: 8-bit RGB, deflate in stored blocks. Large but exact, and the
+// same on every platform.
+
+#include <string>
+
+#include "forms/Image.h"
+
+namespace scholing {
+
+// The PNG file's bytes; transparent pixels are written as they are, without their alpha.
+std::string EncodePng(const Image& image);
+// Raises Error when the file cannot be written.
+void WritePngFile(const std::string& path, const Image& image);
+
+}  // namespace scholing
