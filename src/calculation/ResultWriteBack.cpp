@@ -1,0 +1,66 @@
+#include "calculation/ResultWriteBack.h"
+
+#include <exception>
+#include <string>
+
+#include "DataModule/TDataModule1.h"
+#include "base/MessageBoxService.h"
+#include "base/RoundAwayFromZero.h"
+
+namespace scholing {
+
+namespace {
+
+// Edit on a set without rows inserts one, which gets the taxpayer's ID from the link.
+void WriteAndSave(Table& table, const char* fieldName, Currency value)
+{
+    table.Edit();
+    table.FieldByName(fieldName).SetCurrency(value);
+    table.Post();
+    table.FlushBuffers();
+}
+
+Currency WholeEurosAwayFromZero(Currency share)
+{
+    return Currency::FromEuros(RoundAwayFromZero(share.ToEuros()));
+}
+
+}  // namespace
+
+ResultWriteBack::ResultWriteBack(TDataModule1& dataModule, MessageBoxService& messages)
+    : dataModule_(dataModule), messages_(messages)
+{
+}
+
+void ResultWriteBack::PostPendingEdits()
+{
+    TDataModule1& dm = dataModule_;
+    for (Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Tot_Pga, &dm.Tbl_Totalen}) {
+        const DataSetState state = table->State();
+        if (state != DataSetState::Edit && state != DataSetState::Insert) continue;
+        table->Post();
+        table->FlushBuffers();
+        table->Refresh();
+    }
+}
+
+void ResultWriteBack::WriteBackAndClose()
+{
+    TDataModule1& dm = dataModule_;
+    try {
+        const Table& totals = dm.Tbl_Totalen;
+        WriteAndSave(dm.Tbl_B_EindTotalen, "PGA_SCHOLING",
+                     WholeEurosAwayFromZero(totals.FieldByName("CALC_DEELBELPL").AsCurrency()));
+        WriteAndSave(dm.Tbl_P_EindTotalen, "PGA_SCHOLING",
+                     WholeEurosAwayFromZero(totals.FieldByName("CALC_DEELPARTNER").AsCurrency()));
+        // A threshold left null by an unanswered question is written as 0.
+        WriteAndSave(dm.Tbl_Tot_Pga, "DR_SCHOLING", totals.FieldByName("CALC_STUDIEDREMPEL").AsCurrency());
+        PostPendingEdits();
+        dm.CloseTables();
+    } catch (const std::exception& error) {
+        messages_.Show(std::string("Fout bij afsluiten") + "\n" + error.what(), MessageIcon::Error,
+                       MessageButtons::Ok);
+    }
+}
+
+}  // namespace scholing

@@ -1,0 +1,30 @@
+#pragma once
+// The results leaving the library when the window closes: each person's share in whole euros
+// (rounded away from zero) into B_Totalen.DB and P_Totalen.DB, the applied threshold into
+// Tot_Pga, then the pending edits and the closing of the tables.
+// Guarantees: the three writes run in that order, each saved to disk before the next starts;
+// a host table without a row for the taxpayer gets one. The first failure stops the remaining
+// steps and is reported: what was saved stays saved, and the tables not yet closed stay open.
+
+namespace scholing {
+
+class MessageBoxService;
+class TDataModule1;
+
+class ResultWriteBack {
+public:
+    ResultWriteBack(TDataModule1& dataModule, MessageBoxService& messages);
+
+    // Posts, saves and refreshes each of Tbl_Pga_Scholing, Tbl_Pga_ScholingAlg, Tbl_Tot_Pga and
+    // Tbl_Totalen that is in edit or insert state. Errors go to the caller.
+    void PostPendingEdits();
+    // The three writes, PostPendingEdits, then the tables closed. Errors are reported, not
+    // raised.
+    void WriteBackAndClose();
+
+private:
+    TDataModule1& dataModule_;
+    MessageBoxService& messages_;
+};
+
+}  // namespace scholing
