@@ -1,0 +1,76 @@
+#include "platform/posix/PosixSettingsStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+namespace scholing {
+
+namespace {
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string WithoutLeadingSeparator(const std::string& key)
+{
+    return key.substr(std::min(key.find_first_not_of('\\'), key.size()));
+}
+
+StoredSetting Parse(const std::string& text)
+{
+    std::int32_t value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    const auto result = std::from_chars(first, last, value);
+    if (first == last || result.ec != std::errc() || result.ptr != last) return {StoredSetting::Kind::OtherType, 0};
+    return {StoredSetting::Kind::Integer, value};
+}
+
+}  // namespace
+
+std::string PosixSettingsStore::FilePath()
+{
+    if (const char* named = std::getenv("SCHOLING_SETTINGS"); named && *named) return named;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+        return std::string(config) + "/scholing/settings.ini";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.config/scholing/settings.ini";
+}
+
+StoredSetting PosixSettingsStore::Read(const std::string& key, const std::string& valueName) const
+{
+    std::ifstream file(FilePath(), std::ios::binary);
+    const std::string wanted = WithoutLeadingSeparator(key);
+    bool inKey = false;
+    for (std::string line; std::getline(file, line);) {
+        line = Trim(line);
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            inKey = SameName(WithoutLeadingSeparator(Trim(line.substr(1, line.size() - 2))), wanted);
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (inKey && equals != std::string::npos && SameName(Trim(line.substr(0, equals)), valueName)) {
+            return Parse(Trim(line.substr(equals + 1)));
+        }
+    }
+    return {};
+}
+
+}  // namespace scholing

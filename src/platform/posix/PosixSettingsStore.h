@@ -1,0 +1,28 @@
+#pragma once
+// The per-user settings outside Windows: an INI file whose sections are the registry key paths
+// and whose values are decimal 32-bit integers, under the same names:
+//
+//   [\Software\Zor\Z2008\WindowInfo]
+//   Width=800
+//   TabHeight=30
+//
+// The file is the one named by the environment variable SCHOLING_SETTINGS, else
+// $XDG_CONFIG_HOME/scholing/settings.ini, else ~/.config/scholing/settings.ini. Key paths and
+// value names compare without regard to case and to a leading separator, as registry names do.
+// A file that cannot be read is a key that cannot be opened; a value whose text is not a
+// decimal 32-bit integer is a value of another type. The store never writes the file.
+
+#include <string>
+
+#include "environment/SettingsStore.h"
+
+namespace scholing {
+
+class PosixSettingsStore final : public SettingsStore {
+public:
+    static std::string FilePath();
+
+    StoredSetting Read(const std::string& key, const std::string& valueName) const override;
+};
+
+}  // namespace scholing

@@ -1,0 +1,83 @@
+#include "platform/posix/PosixShell.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "environment/Calculator.h"
+#include "environment/EnvironmentDoubles.h"
+#include "environment/Scaffolding.h"
+
+namespace scholing {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TemporaryFolder;
+
+class PosixShellTest : public ::testing::Test {
+protected:
+    // A copy of the stand-in program under this name in the temporary folder.
+    std::string Place(const std::string& name)
+    {
+        const fs::path target = folder_.Path() / name;
+        fs::create_directories(target.parent_path());
+        fs::copy_file(test::StartedProgramPath(shell_), target);
+        return target.string();
+    }
+
+    PosixShell shell_;
+    TemporaryFolder folder_{"shell"};
+};
+
+TEST_F(PosixShellTest, StartsAProgramByItsFullPath)
+{
+    for (const char* name : {"calc", "met spatie/calc"}) {
+        const std::string program = Place(name);
+        EXPECT_TRUE(shell_.StartProgram(program)) << program;
+        EXPECT_TRUE(test::AppearsWithin(program + ".started")) << program;
+    }
+}
+
+TEST_F(PosixShellTest, NothingStartsWithoutAnExecutableAtThatPath)
+{
+    test::WriteTextFile(folder_.File("plain"), "#!/bin/sh\ntouch \"$0.started\"\n");
+    const test::ScopedCurrentDirectory current(folder_.Path());
+    for (const std::string& path : {folder_.File("missing"), folder_.File("plain"), folder_.Text(), std::string("true"),
+                                    std::string("plain"), std::string()}) {
+        EXPECT_FALSE(shell_.StartProgram(path)) << '"' << path << '"';
+    }
+    EXPECT_FALSE(fs::exists(folder_.File("plain.started")));
+}
+
+TEST_F(PosixShellTest, EuroCalcStartsTheCurrentDirectorysCalculator)
+{
+    test::RecordingMessages messages;
+    {
+        const test::ScopedCurrentDirectory current(folder_.Path());
+        StartCalculator("EuroCalc", shell_, messages);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+
+    const std::string program = Place("Calculator");
+    {
+        const test::ScopedCurrentDirectory current(folder_.Path());
+        StartCalculator("EuroCalc", shell_, messages);
+    }
+    EXPECT_TRUE(test::AppearsWithin(program + ".started"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PosixShellTest, FoldersOfTheProcess)
+{
+    EXPECT_TRUE(fs::exists(fs::path(shell_.ExecutableFolder()) / "platform_posix_tests"));
+    {
+        const test::ScopedCurrentDirectory current(folder_.Path());
+        EXPECT_EQ(fs::path(shell_.CurrentDirectory()), fs::canonical(folder_.Path()));
+    }
+    EXPECT_EQ(shell_.WindowsFolder(), "");
+    EXPECT_FALSE(shell_.MakeTopmost("SciCalc"));
+}
+
+}  // namespace
+}  // namespace scholing
