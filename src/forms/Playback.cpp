@@ -1,0 +1,212 @@
+#include "forms/Playback.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "base/Errors.h"
+#include "base/Windows1252.h"
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/MainMenu.h"
+#include "forms/MenuItem.h"
+#include "forms/TabSheet.h"
+
+namespace scholing {
+
+namespace {
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// The key a typed character comes from, as a keyboard gives it.
+int KeyForCharacter(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return c;
+    switch (c) {
+    case ',': return 0xBC;  // VK_OEM_COMMA
+    case '-': return 0xBD;  // VK_OEM_MINUS
+    case '.': return 0xBE;  // VK_OEM_PERIOD
+    default: return 0xE7;   // VK_PACKET: a character without a key of its own
+    }
+}
+
+}  // namespace
+
+std::optional<std::pair<int, ShiftState>> Playback::ParseKey(const std::string& name)
+{
+    ShiftState shift;
+    std::string rest = name;
+    for (bool more = true; more;) {
+        more = false;
+        for (const char* prefix : {"Shift+", "Ctrl+", "Alt+"}) {
+            const std::string p = prefix;
+            if (rest.size() > p.size() && rest.compare(0, p.size(), p) == 0) {
+                if (p[0] == 'S') shift.shift = true;
+                if (p[0] == 'C') shift.ctrl = true;
+                if (p[0] == 'A') shift.alt = true;
+                rest = rest.substr(p.size());
+                more = true;
+            }
+        }
+    }
+    static const std::pair<const char*, int> names[] = {
+        {"Enter", Key::Return}, {"Tab", Key::Tab},       {"Escape", Key::Escape}, {"Backspace", Key::Back},
+        {"Delete", Key::Delete}, {"Insert", Key::Insert}, {"Up", Key::Up},         {"Down", Key::Down},
+        {"Left", Key::Left},     {"Right", Key::Right},   {"Home", Key::Home},     {"End", Key::End},
+        {"PageUp", Key::Prior},  {"PageDown", Key::Next}, {"Space", Key::Space},
+    };
+    for (const auto& [keyName, key] : names)
+        if (rest == keyName) return std::make_pair(key, shift);
+    if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F') {
+        int number = 0;
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+            number = number * 10 + (rest[i] - '0');
+        }
+        if (number >= 1 && number <= 12) return std::make_pair(Key::F1 + number - 1, shift);
+        return std::nullopt;
+    }
+    if (rest.size() == 1) {
+        const char c = rest[0];
+        if (c >= 'a' && c <= 'z') return std::make_pair(c - 'a' + 'A', shift);
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return std::make_pair(static_cast<int>(c), shift);
+    }
+    return std::nullopt;
+}
+
+Playback Playback::FromText(const std::string& script)
+{
+    Playback playback;
+    std::istringstream in(script);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const auto space = line.find(' ');
+        const std::string command = line.substr(0, space);
+        // "type" keeps its text as written, blanks included, up to the end of the line.
+        std::string argument;
+        if (space != std::string::npos) {
+            const std::string afterCommand = raw.substr(raw.find(command) + command.size() + 1);
+            argument = command == "type" ? afterCommand : Trim(afterCommand);
+        }
+        PlaybackStep step;
+        step.line = lineNumber;
+        bool valid = true;
+        if (command == "key") {
+            const auto key = ParseKey(argument);
+            valid = key.has_value();
+            if (valid) {
+                step.kind = PlaybackStep::Kind::Key;
+                step.virtualKey = key->first;
+                step.shift = key->second;
+            }
+        } else if (command == "type") {
+            step.kind = PlaybackStep::Kind::Type;
+            step.text = argument;
+        } else if (command == "click") {
+            step.kind = PlaybackStep::Kind::Click;
+            step.text = argument;
+            valid = !argument.empty();
+        } else if (command == "answer") {
+            step.kind = PlaybackStep::Kind::Answer;
+            valid = argument == "OK" || argument == "Cancel";
+            step.answer = argument == "Cancel" ? MessageAnswer::Cancel : MessageAnswer::Ok;
+        } else if (command == "close") {
+            step.kind = PlaybackStep::Kind::Close;
+            valid = argument.empty();
+        } else if (command == "screenshot") {
+            step.kind = PlaybackStep::Kind::Screenshot;
+            step.text = argument;
+            valid = !argument.empty();
+        } else {
+            valid = false;
+        }
+        if (!valid) throw Error("Onbekende regel " + std::to_string(lineNumber) + " in het script: " + line);
+        playback.steps_.push_back(std::move(step));
+    }
+    return playback;
+}
+
+Playback Playback::FromFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw Error("Kan script " + path + " niet lezen");
+    std::ostringstream content;
+    content << file.rdbuf();
+    return FromText(content.str());
+}
+
+bool Playback::Step(Form& form)
+{
+    if (AtEnd()) return false;
+    const PlaybackStep step = steps_[next_++];
+    Perform(step, form);
+    return true;
+}
+
+MessageAnswer Playback::TakeAnswer()
+{
+    if (answers_.empty()) return MessageAnswer::Ok;
+    const MessageAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void Playback::Perform(const PlaybackStep& step, Form& form)
+{
+    WindowClient& input = form.Input();
+    switch (step.kind) {
+    case PlaybackStep::Kind::Key:
+        input.KeyDown(step.virtualKey, step.shift);
+        if (const unsigned char c = CharacterForKey(step.virtualKey, step.shift)) input.Char(c);
+        input.KeyUp(step.virtualKey, step.shift);
+        break;
+    case PlaybackStep::Kind::Type: {
+        const std::string bytes = Utf8ToWindows1252(step.text);
+        for (const char byte : bytes) {
+            const auto c = static_cast<unsigned char>(byte);
+            const int key = KeyForCharacter(c);
+            const ShiftState shift{c >= 'A' && c <= 'Z', false, false};
+            input.KeyDown(key, shift);
+            input.Char(c);
+            input.KeyUp(key, shift);
+        }
+        break;
+    }
+    case PlaybackStep::Kind::Click: {
+        Component* component = step.text == form.Name() ? &form : form.FindComponent(step.text);
+        if (!component) throw Error("Onderdeel " + step.text + " bestaat niet");
+        if (auto* item = dynamic_cast<MenuItem*>(component)) {
+            if (!form.Menu()) throw Error("Onderdeel " + step.text + " bestaat niet");
+            form.Menu()->ClickItem(*item);
+            break;
+        }
+        auto* control = dynamic_cast<Control*>(component);
+        if (!control) throw Error("Op " + step.text + " kan niet geklikt worden");
+        Rect area = control->FormRect();
+        if (auto* sheet = dynamic_cast<TabSheet*>(control)) area = sheet->TabFormRect();
+        if (!control->Showing() && !dynamic_cast<TabSheet*>(control))
+            throw Error("Onderdeel " + step.text + " is niet zichtbaar");
+        const Point p = area.Center() + Point{0, form.MenuBarHeight()};
+        input.MouseMove(p, {});
+        input.MouseDown(p, MouseButton::Left, {});
+        input.MouseUp(p, MouseButton::Left, {});
+        break;
+    }
+    case PlaybackStep::Kind::Answer: answers_.push_back(step.answer); break;
+    case PlaybackStep::Kind::Close: input.SystemCommandRequested(SystemCommand::Close); break;
+    case PlaybackStep::Kind::Screenshot: form.GetApplication().SaveScreenshot(form, step.text); break;
+    }
+}
+
+}  // namespace scholing

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "forms/Control.h"
+
+namespace scholing {
+
+// Shows Position between Min and Max as a filled part of its width.
+class ProgressBar : public Control {
+public:
+    ProgressBar(Control* parent, std::string name);
+
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    void SetRange(int min, int max);
+    void SetMin(int min) { SetRange(min, std::max(min, max_)); }
+    void SetMax(int max) { SetRange(std::min(min_, max), max); }
+    int Position() const { return position_; }
+    // Kept within Min and Max.
+    void SetPosition(int position);
+    int Step() const { return step_; }
+    void SetStep(int step) { step_ = step; }
+    void StepIt() { SetPosition(position_ + step_); }
+
+    void Paint(Canvas& canvas) override;
+
+    static constexpr Color BarColor{0, 0, 128};
+
+private:
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int step_ = 10;
+};
+
+}  // namespace scholing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "forms/Control.h"
+
+namespace scholing {
+
+class PageControl;
+
+// One page of a page control, with the caption of its tab. Only the active page is visible.
+class TabSheet : public Control {
+public:
+    TabSheet(PageControl& pageControl, std::string name, std::string caption = {});
+    ~TabSheet() override;
+
+    PageControl& GetPageControl() const { return pageControl_; }
+    int PageIndex() const;
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    // The page's tab in the form's client coordinates.
+    Rect TabFormRect() const;
+
+private:
+    PageControl& pageControl_;
+    std::string caption_;
+};
+
+}  // namespace scholing

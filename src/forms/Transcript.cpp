@@ -1,0 +1,57 @@
+#include "forms/Transcript.h"
+
+#include "base/Errors.h"
+
+namespace scholing {
+
+Transcript::Transcript(const std::string& path) : file_(path, std::ios::app | std::ios::binary)
+{
+    if (!file_) throw Error("Kan transcript " + path + " niet openen");
+}
+
+void Transcript::Write(const std::string& line)
+{
+    file_ << line << '\n';
+    file_.flush();
+}
+
+void Transcript::MessageBox(const std::string& text, MessageIcon icon, MessageButtons buttons)
+{
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\n') {
+            escaped += "\\n";
+        } else if (c != '\r') {
+            escaped += c;
+        }
+    }
+    Write("messagebox " + IconName(icon) + " " + ButtonsName(buttons) + " " + escaped);
+}
+
+void Transcript::Answer(MessageAnswer answer)
+{
+    Write("answer " + AnswerName(answer));
+}
+
+std::string Transcript::IconName(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Error: return "error";
+    case MessageIcon::Warning: return "warning";
+    case MessageIcon::Question: return "question";
+    case MessageIcon::Information: return "information";
+    }
+    return "error";
+}
+
+std::string Transcript::ButtonsName(MessageButtons buttons)
+{
+    return buttons == MessageButtons::OkCancel ? "OKCancel" : "OK";
+}
+
+std::string Transcript::AnswerName(MessageAnswer answer)
+{
+    return answer == MessageAnswer::Cancel ? "Cancel" : "OK";
+}
+
+}  // namespace scholing
