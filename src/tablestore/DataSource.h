@@ -11,6 +11,7 @@ namespace scholing {
 class DataLink;
 class Field;
 class Table;
+enum class DataSetState;
 
 class DataSource {
 public:
@@ -35,6 +36,13 @@ private:
     // The private section belongs to the table store's implementation.
     friend class DataLink;
     friend class Table;
+
+    // What the table reports, passed on to the links first and then to the events.
+    void ReportState(DataSetState before, DataSetState after);
+    void ReportDataSetChanged();
+    void ReportFieldChanged(Field& field);
+    void UpdateLinks();
+    bool Holds(const DataLink* link) const;
 
     std::string name_;
     Table* dataSet_ = nullptr;

@@ -83,7 +83,13 @@ public:
 
 private:
     // The private section belongs to the table store's implementation.
+    friend class Table;
+
+    void Store(FieldValue value);
+    std::string Formatted(const std::string& format) const;
+
     Table& table_;
+    std::size_t index_;  // the slot in the table's row buffers
     std::string fieldName_;
     FieldType type_;
     int size_;

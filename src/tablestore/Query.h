@@ -43,6 +43,7 @@ public:
 
 private:
     std::string name_;
+    std::string paramsText_;  // the text the parameter values belong to
     std::string databaseName_;
     std::vector<std::string> sql_;
     std::map<std::string, QueryParam> params_;

@@ -29,14 +29,17 @@
 //              told. A write the database refuses raises a DatabaseError and leaves the state
 //              and the buffer as they were: nothing typed is lost.
 //   Cancel     drops the buffer; Browse.
-//   Delete     in Insert: a Cancel. In Browse on a row: deletes it; AfterDelete. On an empty
-//              set: a DatabaseError.
+//   Delete     in Insert: a Cancel. In Browse or Edit on a row: deletes it (a pending edit
+//              goes with it); AfterDelete. On an empty set: a DatabaseError.
 //   Refresh    check browse mode; re-read the rows; the current row stays current when it
-//              still exists.
-// Every fetch of a row into the buffer (open, moves, refresh, after post) runs OnCalcFields
-// with all calculated fields null at its start. Every state change is reported to the data
-// sources on the table. Calls outside the allowed states raise a DatabaseError, never
-// undefined behaviour.
+//              still exists, else the row after it does.
+// Checking browse mode first lets every data link put its value into the row, so a value a
+// control holds counts as a modification.
+// Every fetch of a row into the buffer (open, moves, refresh, after post, cancel) runs
+// OnCalcFields with all calculated fields null at its start. Every state change is reported
+// to the data sources on the table, except the passing CalcFields state. Calls outside the
+// allowed states raise a DatabaseError, never undefined behaviour. Reading a field of a
+// closed or empty set gives null.
 //
 // Rows: a table with a master source shows only the rows whose master fields equal the
 // master's current row, and follows the master's row; otherwise all rows. Rows come in the
@@ -46,6 +49,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +57,12 @@
 
 namespace scholing {
 
+class Database;
 class DataSource;
+class MasterLink;
+class RowCursor;
+class StoredTable;
+struct StoredRow;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
 
@@ -79,7 +88,7 @@ public:
     // The restriction. May be set while open; the rows then follow at once.
     const std::string& IndexName() const { return indexName_; }
     void SetIndexName(std::string indexName);
-    DataSource* MasterSource() const { return masterSource_; }
+    DataSource* MasterSource() const;
     void SetMasterSource(DataSource* source, std::string masterFields = "ID");
 
     // Opening fails with a DatabaseError naming the file when the database cannot be read,
@@ -129,7 +138,9 @@ public:
     void MoveToRow(int row);  // a move like any other
 
     // While a RowView lives, reading a field gives the value of the row it shows; the current
-    // row, the state and the buffer do not change and no event runs.
+    // row, the state and the buffer do not change and no event runs. The current row shows
+    // its buffer (pending changes, calculated fields); other rows show their stored values
+    // with calculated fields null. Setting a field while a view lives is a DatabaseError.
     class RowView {
     public:
         RowView(Table& table, int row);
@@ -139,6 +150,8 @@ public:
 
     private:
         Table& table_;
+        std::vector<FieldValue> values_;
+        const std::vector<FieldValue>* previous_;
     };
 
     // Events.
@@ -158,15 +171,57 @@ private:
     // The private section belongs to the table store's implementation.
     friend class Field;
     friend class DataSource;
+    friend class MasterLink;
+
+    [[noreturn]] void Fail(const std::string& message) const;
+    void CheckActive() const;
+    void CheckInactive() const;
+    void Release();
+    void BeginInsert(bool append);
+    // Ends a pending change (posted when modified, dropped otherwise). Returns whether it
+    // posted.
+    bool CheckBrowseMode();
+    void ReportState(DataSetState before);
+    void ReportDataSetChanged();
+    void ReportFieldChanged(Field& field);
+    void UpdateLinks();
+    // The cursor's row into the buffer, then the calculated fields.
+    void LoadCurrent();
+    void CalculateFields();
+    void ApplyRestriction();
+    void MasterChanged();
+    FieldValue MasterValue() const;
+    int InsertOrdinal() const;
+    void CheckOwn(const Field& field) const;
+    // A field's value as reading it gives it now: a row view's, the key buffer's or the
+    // buffer's.
+    const FieldValue& ValueOf(const Field& field) const;
+    void CheckWritable(const Field& field) const;
+    void Store(Field& field, FieldValue value);
 
     std::string name_;
     std::string databaseName_;
     std::string tableName_;
     std::string indexName_;
-    DataSource* masterSource_ = nullptr;
     std::string masterFields_;
     DataSetState state_ = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
+
+    std::shared_ptr<Database> database_;     // while open
+    std::unique_ptr<StoredTable> stored_;    // while open
+    std::unique_ptr<RowCursor> cursor_;      // while open
+    std::unique_ptr<MasterLink> masterLink_;  // hears the master source
+    std::vector<DataSource*> sources_;       // the data sources on this table
+    std::optional<std::size_t> restrictionField_;  // the field that follows the master
+    FieldValue restrictionValue_;            // the master's value the rows have
+    std::vector<FieldValue> buffer_;         // the current row as the fields show it
+    std::vector<FieldValue> keyBuffer_;      // the key being filled in (SetKey)
+    std::vector<bool> assigned_;             // fields set since Edit or Insert: written by Post
+    bool modified_ = false;
+    bool appending_ = false;                 // the pending insert stands after the last row
+    bool bof_ = true;
+    bool eof_ = true;
+    const std::vector<FieldValue>* view_ = nullptr;  // the row a RowView shows
 };
 
 }  // namespace scholing

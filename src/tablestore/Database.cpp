@@ -1,0 +1,194 @@
+#include "tablestore/Database.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "base/Errors.h"
+#include "tablestore/AliasRegistry.h"
+#include "tablestore/Session.h"
+
+namespace scholing {
+
+namespace {
+
+int busyTimeoutMilliseconds = 5000;
+
+std::map<std::string, std::weak_ptr<Database>>& Connections()
+{
+    static std::map<std::string, std::weak_ptr<Database>> connections;
+    return connections;
+}
+
+std::string DatabaseFile(const std::string& directory)
+{
+    if (directory.empty()) return Database::FileName;
+    const char last = directory.back();
+    if (last == '/' || last == '\\') return directory + Database::FileName;
+    return directory + static_cast<char>(std::filesystem::path::preferred_separator) + Database::FileName;
+}
+
+// Two spellings of one directory share one connection.
+std::string ConnectionKey(const std::string& directory)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+    return error ? directory : absolute.lexically_normal().string();
+}
+
+std::string Reason(sqlite3* handle, int code)
+{
+    const std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "de database is vergrendeld door een ander programma";
+    case SQLITE_READONLY:
+        return "het bestand is alleen-lezen";
+    case SQLITE_NOTADB:
+        return "het bestand is geen database";
+    case SQLITE_CORRUPT:
+        return "het bestand is beschadigd";
+    case SQLITE_FULL:
+        return "de schijf is vol";
+    case SQLITE_CANTOPEN:
+        return "het bestand kan niet worden geopend";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "geen toegang tot het bestand";
+    case SQLITE_IOERR:
+        return "lees- of schrijffout (" + message + ")";
+    case SQLITE_CONSTRAINT:
+        return "waarde niet toegestaan (" + message + ")";
+    default:
+        return message;
+    }
+}
+
+std::string FailureText(const std::string& what, const std::string& path, sqlite3* handle, int code)
+{
+    return "Fout bij " + what + ", bestand '" + path + "': " + Reason(handle, code);
+}
+
+}  // namespace
+
+std::shared_ptr<Database> Database::ForDirectory(const std::string& directory, bool create)
+{
+    auto& connections = Connections();
+    const std::string key = ConnectionKey(directory);
+    if (auto existing = connections[key].lock()) return existing;
+    std::shared_ptr<Database> opened(new Database(DatabaseFile(directory), create));
+    connections[key] = opened;
+    return opened;
+}
+
+std::shared_ptr<Database> Database::ForAlias(const std::string& alias)
+{
+    const auto description = DescribeAlias(alias);
+    if (!description) {
+        throw DatabaseError("Database-alias '" + alias + "' is onbekend of het aliasbestand '" + AliasFilePath() +
+                            "' kan niet worden gelezen");
+    }
+    return ForDirectory(description->path);
+}
+
+void Database::SetBusyTimeout(int milliseconds)
+{
+    busyTimeoutMilliseconds = milliseconds;
+}
+
+int Database::BusyTimeout()
+{
+    return busyTimeoutMilliseconds;
+}
+
+Database::Database(std::string path, bool create)
+    : path_(std::move(path)), networkControlDirectory_(DefaultSession().NetworkControlDirectory())
+{
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int code = sqlite3_open_v2(path_.c_str(), &handle_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        const std::string text = FailureText("openen van de database", path_, handle_, code);
+        sqlite3_close(handle_);
+        throw DatabaseError(text);
+    }
+    try {
+        sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+        sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(handle_, busyTimeoutMilliseconds);
+        Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL", "openen van de database");
+        // Opening is lazy; reading the schema tells a file that is not a database at once.
+        Execute("SELECT count(*) FROM sqlite_schema", "openen van de database");
+    } catch (...) {
+        for (auto& entry : statements_) sqlite3_finalize(entry.second.statement);
+        sqlite3_close(handle_);
+        throw;
+    }
+}
+
+Database::~Database()
+{
+    for (auto& entry : statements_) sqlite3_finalize(entry.second.statement);
+    sqlite3_close_v2(handle_);
+}
+
+Statement Database::Prepare(const std::string& sql, const std::string& what)
+{
+    const auto compile = [&](unsigned flags) {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        const int code = sqlite3_prepare_v3(handle_, sql.c_str(), static_cast<int>(sql.size() + 1), flags, &statement, &tail);
+        if (code != SQLITE_OK) Fail(what, code);
+        // Whatever follows the first statement must be blanks or comments.
+        sqlite3_stmt* second = nullptr;
+        const int secondCode = sqlite3_prepare_v2(handle_, tail, -1, &second, nullptr);
+        if (secondCode != SQLITE_OK || second) {
+            sqlite3_finalize(second);
+            sqlite3_finalize(statement);
+            throw DatabaseError("Fout bij " + what + ", bestand '" + path_ + "': meer dan een SQL-opdracht");
+        }
+        return statement;
+    };
+
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+        sqlite3_stmt* statement = compile(SQLITE_PREPARE_PERSISTENT);
+        found = statements_.emplace(sql, CachedStatement{statement, false}).first;
+    }
+    if (found->second.inUse) return Statement(*this, compile(0), nullptr, what);  // a nested use
+    found->second.inUse = true;
+    return Statement(*this, found->second.statement, &found->second.inUse, what);
+}
+
+void Database::Execute(const std::string& sql, const std::string& what)
+{
+    char* message = nullptr;
+    const int code = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (code == SQLITE_OK) return;
+    // A script stopped halfway must not leave its transaction, and its locks, behind.
+    if (!sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw DatabaseError(FailureText(what, path_, handle_, code));
+}
+
+std::int64_t Database::ChangeCount() const
+{
+    return sqlite3_total_changes64(handle_);
+}
+
+std::int64_t Database::LastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(handle_);
+}
+
+int Database::Changes() const
+{
+    return sqlite3_changes(handle_);
+}
+
+void Database::Fail(const std::string& what, int code) const
+{
+    throw DatabaseError(FailureText(what, path_, handle_, code));
+}
+
+}  // namespace scholing

@@ -1,0 +1,82 @@
+#pragma once
+// One SQLite connection to the database file of an alias directory, shared by every record set
+// and query of that directory while any of them holds it.
+//
+// Guarantees:
+// - A connection is opened only on an existing file that SQLite can read; a table or query
+//   never creates, repairs or overwrites a file. Only the schema helper may create one.
+// - Every connection is set up the same way, explicitly: foreign keys enforced, double-quoted
+//   strings accepted in data statements (so the category-total statements run as written)
+//   and refused in schema statements, synchronous=FULL, and a busy timeout, so that a write
+//   meeting another program's lock waits before it fails.
+// - There are no open transactions between calls: every statement runs in autocommit and is
+//   reset when its use ends, so a write is on disk when it returns and no lock is held.
+// - Every failure raises a DatabaseError with a Dutch message that names the file.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tablestore/Statement.h"
+
+struct sqlite3;
+
+namespace scholing {
+
+class Database {
+public:
+    static constexpr const char* FileName = "database.sqlite3";
+
+    // The shared connection to "<directory>/database.sqlite3". create: make the file when it
+    // does not exist (the schema helper only).
+    static std::shared_ptr<Database> ForDirectory(const std::string& directory, bool create = false);
+    // The same for the directory an alias names; an unknown alias is a DatabaseError.
+    static std::shared_ptr<Database> ForAlias(const std::string& alias);
+
+    // How long a statement waits for another connection's lock; applies to connections opened
+    // afterwards. Tests shorten it.
+    static void SetBusyTimeout(int milliseconds);
+    static int BusyTimeout();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The session's network control directory when this connection was opened. SQLite keeps
+    // its locks in the database file itself, so the value is only recorded: a connection keeps
+    // the value it was opened under, a later change applies to connections opened afterwards.
+    const std::string& NetworkControlDirectory() const { return networkControlDirectory_; }
+
+    // One statement, prepared once per text and kept for the connection's life. A text holding
+    // more than one statement is refused. what: the action an error message names
+    // ("lezen van tabel 'X'").
+    Statement Prepare(const std::string& sql, const std::string& what);
+    // A fixed script of statements without parameters.
+    void Execute(const std::string& sql, const std::string& what);
+
+    // Rows inserted, changed or deleted through this connection so far: cached rows are valid
+    // while it stays the same.
+    std::int64_t ChangeCount() const;
+    std::int64_t LastInsertRowid() const;
+    int Changes() const;
+
+    // Raises the DatabaseError for the connection's last failure.
+    [[noreturn]] void Fail(const std::string& what, int code) const;
+
+private:
+    Database(std::string path, bool create);
+
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+
+    std::string path_;  // the database file
+    std::string networkControlDirectory_;
+    sqlite3* handle_ = nullptr;
+    std::map<std::string, CachedStatement> statements_;  // by SQL text
+};
+
+}  // namespace scholing

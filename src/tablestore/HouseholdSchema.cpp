@@ -1,0 +1,67 @@
+#include "tablestore/HouseholdSchema.h"
+
+#include "tablestore/Database.h"
+
+namespace scholing {
+
+namespace {
+
+// The column types fixed for the store: autoincrement INTEGER PRIMARY KEY AUTOINCREMENT,
+// integer INTEGER, text TEXT, money REAL. A named index is "<table>/<index>" on ID.
+constexpr const char* Schema = R"sql(
+CREATE TABLE IF NOT EXISTS "Pga_Scholings.db" (
+  NR INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID INTEGER,
+  CAT TEXT,
+  OMSCHRIJVING TEXT,
+  BEDRAG REAL,
+  AANGEVER TEXT);
+CREATE INDEX IF NOT EXISTS "Pga_Scholings.db/Index_Pga_Scholings" ON "Pga_Scholings.db" (ID);
+CREATE TABLE IF NOT EXISTS "Pga_ScholingsAlg.db" (
+  NR INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID INTEGER,
+  AANDEELPARTNER REAL,
+  AANGEVER TEXT,
+  DUBBELE_DREMPEL TEXT);
+CREATE INDEX IF NOT EXISTS "Pga_ScholingsAlg.db/Index_Pga_ScholingsAlg" ON "Pga_ScholingsAlg.db" (ID);
+CREATE TABLE IF NOT EXISTS "Belplichtige.db" (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CORRESP_NAAM TEXT,
+  P_NAAM TEXT,
+  FISCAAL_PARTNER TEXT);
+CREATE TABLE IF NOT EXISTS "Tot_Pga.db" (
+  ID INTEGER,
+  KINDEREN REAL,
+  ZIEKTENKOSTEN REAL,
+  GEZINSHULP REAL,
+  WEEKEND REAL,
+  SCHOOL_CAT1 REAL,
+  SCHOOL_CAT2 REAL,
+  SCHOOL_CAT3 REAL,
+  SCHOOL_CAT4 REAL,
+  SCHOOL_CAT6 REAL,
+  SCHOOL_CAT7 REAL,
+  SCHOOL REAL,
+  DR_SCHOLING REAL);
+CREATE INDEX IF NOT EXISTS "Tot_Pga.db/Index_Totalen" ON "Tot_Pga.db" (ID);
+CREATE TABLE IF NOT EXISTS "B_Totalen.DB" (
+  NR INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID INTEGER,
+  PGA_SCHOLING REAL);
+CREATE INDEX IF NOT EXISTS "B_Totalen.DB/Index_Totalen" ON "B_Totalen.DB" (ID);
+CREATE TABLE IF NOT EXISTS "P_Totalen.DB" (
+  NR INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID INTEGER,
+  PGA_SCHOLING REAL);
+CREATE INDEX IF NOT EXISTS "P_Totalen.DB/Index_Totalen" ON "P_Totalen.DB" (ID);
+)sql";
+
+}  // namespace
+
+void CreateHouseholdSchema(const std::string& directory)
+{
+    auto database = Database::ForDirectory(directory, true);
+    database->Execute(std::string("BEGIN;") + Schema + "COMMIT;", "aanmaken van de tabellen");
+}
+
+}  // namespace scholing

@@ -1,0 +1,95 @@
+#include "tablestore/Query.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/Errors.h"
+#include "tablestore/Database.h"
+#include "tablestore/Statement.h"
+
+namespace scholing {
+
+namespace {
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// The parameter names of a text, upper-cased: ":NAME" outside quotes and comments.
+std::vector<std::string> ParameterNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t end = text.find(c, i + 1);
+            if (end == std::string::npos) break;
+            i = end;
+        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == ':' && i + 1 < text.size() && IsNameChar(text[i + 1])) {
+            std::size_t end = i + 1;
+            while (end < text.size() && IsNameChar(text[end])) ++end;
+            names.push_back(Upper(text.substr(i + 1, end - i - 1)));
+            i = end - 1;
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+Query::Query(std::string name) : name_(std::move(name)) {}
+
+std::string Query::Text() const
+{
+    std::string text;
+    for (const std::string& line : sql_) text += line + "\r\n";
+    return text;
+}
+
+QueryParam& Query::ParamByName(const std::string& name)
+{
+    // A new text gets its own parameters; a name it keeps keeps its value.
+    const std::string text = Text();
+    if (text != paramsText_) {
+        std::map<std::string, QueryParam> params;
+        for (const std::string& found : ParameterNames(text)) {
+            const auto kept = params_.find(found);
+            params.emplace(found, kept != params_.end() ? kept->second : QueryParam());
+        }
+        params_ = std::move(params);
+        paramsText_ = text;
+    }
+    const auto found = params_.find(Upper(name));
+    if (found == params_.end()) throw DatabaseError(name_ + ": parameter '" + name + "' komt niet voor in de opdracht");
+    return found->second;
+}
+
+void Query::ExecSQL()
+{
+    const std::string text = Text();
+    const std::string what = "uitvoeren van opdracht '" + name_ + "'";
+    auto database = Database::ForAlias(databaseName_);
+    Statement statement = database->Prepare(text, what);
+    for (int i = 1; i <= statement.ParameterCount(); ++i) {
+        const std::string name = statement.ParameterName(i);
+        const FieldValue& value = ParamByName(name).Value();
+        if (std::holds_alternative<std::monostate>(value)) {
+            throw DatabaseError(name_ + ": geen waarde voor parameter '" + name + "'");
+        }
+        statement.BindAt(i, value);
+    }
+    statement.Run();
+    rowsAffected_ = database->Changes();
+}
+
+}  // namespace scholing

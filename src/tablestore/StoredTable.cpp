@@ -1,0 +1,362 @@
+#include "tablestore/StoredTable.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/Errors.h"
+#include "tablestore/Database.h"
+#include "tablestore/Statement.h"
+
+namespace scholing {
+
+namespace {
+
+std::string Quoted(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return Upper(a) == Upper(b);
+}
+
+// SQLite's rules for the affinity of a declared column type.
+char Affinity(const std::string& declaredType)
+{
+    const std::string type = Upper(declaredType);
+    const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("INT")) return 'I';
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return 'T';
+    if (type.empty() || has("BLOB")) return 'B';
+    if (has("REAL") || has("FLOA") || has("DOUB")) return 'R';
+    return 'N';
+}
+
+bool Fits(FieldType type, char affinity, bool rowidColumn)
+{
+    switch (type) {
+    case FieldType::AutoIncrement:
+        return rowidColumn;
+    case FieldType::Integer:
+        return affinity == 'I' && !rowidColumn;
+    case FieldType::Text:
+        return affinity == 'T';
+    case FieldType::Money:
+        return affinity == 'R';
+    }
+    return false;
+}
+
+std::string SqlTableName(const std::string& tableName)
+{
+    return tableName.find('.') == std::string::npos ? tableName + ".db" : tableName;
+}
+
+}  // namespace
+
+StoredTable::StoredTable(Database& database, const std::string& tableName, const std::vector<std::unique_ptr<Field>>& fields)
+    : database_(database), fields_(fields), sqlName_(SqlTableName(tableName))
+{
+    readContext_ = "lezen van tabel '" + sqlName_ + "'";
+    writeContext_ = "schrijven in tabel '" + sqlName_ + "'";
+    {
+        auto statement = database_.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                                           readContext_);
+        statement.BindAt(1, sqlName_);
+        if (!statement.Step()) {
+            throw DatabaseError("Tabel '" + sqlName_ + "' bestaat niet, bestand '" + database_.Path() + "'");
+        }
+        sqlName_ = statement.Text(0);
+    }
+
+    struct StoredColumn {
+        std::string name;
+        std::string type;
+        int primaryKey;
+    };
+    std::vector<StoredColumn> stored;
+    {
+        auto statement = database_.Prepare("SELECT name, type, pk FROM pragma_table_info(?1)", readContext_);
+        statement.BindAt(1, sqlName_);
+        while (statement.Step()) {
+            stored.push_back({statement.Text(0), statement.Text(1), static_cast<int>(statement.Integer(2))});
+        }
+    }
+    const auto primaryKeys = std::count_if(stored.begin(), stored.end(), [](const StoredColumn& c) { return c.primaryKey > 0; });
+
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const Field& field = *fields_[i];
+        if (field.Calculated()) continue;
+        const auto column = std::find_if(stored.begin(), stored.end(),
+                                         [&](const StoredColumn& c) { return SameName(c.name, field.FieldName()); });
+        if (column == stored.end()) {
+            throw DatabaseError("Veld '" + field.FieldName() + "' ontbreekt in tabel '" + sqlName_ + "'");
+        }
+        const bool rowidColumn = column->primaryKey > 0 && primaryKeys == 1 && Upper(column->type) == "INTEGER";
+        if (!Fits(field.DataType(), Affinity(column->type), rowidColumn)) {
+            throw DatabaseError("Veld '" + field.FieldName() + "' van tabel '" + sqlName_ + "' heeft een ander type");
+        }
+        if (rowidColumn) rowidField_ = i;
+        columns_.push_back({i, column->name});
+    }
+    SetOrder("");
+}
+
+void StoredTable::SetOrder(const std::string& indexName)
+{
+    std::string index;
+    std::string sortColumn;
+    if (!indexName.empty()) {
+        {
+            auto statement = database_.Prepare(
+                "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND name = ?2 COLLATE NOCASE", readContext_);
+            statement.BindAt(1, sqlName_);
+            statement.BindAt(2, sqlName_ + "/" + indexName);
+            if (!statement.Step()) {
+                throw DatabaseError("Index '" + indexName + "' van tabel '" + sqlName_ + "' bestaat niet");
+            }
+            index = statement.Text(0);
+        }
+        auto statement = database_.Prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno LIMIT 1", readContext_);
+        statement.BindAt(1, index);
+        if (!statement.Step() || statement.IsNull(0)) {
+            throw DatabaseError("Index '" + indexName + "' van tabel '" + sqlName_ + "' heeft geen eerste kolom");
+        }
+        sortColumn = statement.Text(0);
+    }
+    indexName_ = index;
+    sortColumn_ = sortColumn;
+
+    keyField_ = rowidField_;
+    if (!sortColumn_.empty()) {
+        keyField_.reset();
+        for (const Column& column : columns_) {
+            if (SameName(column.name, sortColumn_)) keyField_ = column.field;
+        }
+    }
+
+    select_ = "SELECT rowid, " + (sortColumn_.empty() ? std::string("NULL") : Quoted(sortColumn_));
+    for (const Column& column : columns_) select_ += ", " + Quoted(column.name);
+    select_ += " FROM " + Quoted(sqlName_);
+}
+
+void StoredTable::SetRestriction(std::optional<std::size_t> field, FieldValue value)
+{
+    restrictionField_ = field;
+    restrictionValue_ = std::move(value);
+}
+
+std::string StoredTable::ColumnOf(std::size_t field) const
+{
+    for (const Column& column : columns_) {
+        if (column.field == field) return column.name;
+    }
+    return fields_[field]->FieldName();
+}
+
+std::string StoredTable::Where(const std::string& condition) const
+{
+    std::string where;
+    if (restrictionField_) where = Quoted(ColumnOf(*restrictionField_)) + " IS :m";
+    if (!condition.empty()) where += (where.empty() ? "" : " AND ") + condition;
+    return where.empty() ? where : " WHERE " + where;
+}
+
+// Comparisons in the order (index column, rowid), nulls first. Within a restriction on the
+// index column every row has the same index value, so rowid alone decides.
+std::string StoredTable::AfterCondition(const StoredRow& row) const
+{
+    const bool byRowid = sortColumn_.empty() || (restrictionField_ && SameName(ColumnOf(*restrictionField_), sortColumn_));
+    const std::string s = Quoted(sortColumn_);
+    if (byRowid) return "rowid > :r";
+    if (std::holds_alternative<std::monostate>(row.sortValue)) return "(" + s + " IS NOT NULL OR rowid > :r)";
+    return "(" + s + " > :v OR (" + s + " = :v AND rowid > :r))";
+}
+
+std::string StoredTable::BeforeCondition(const StoredRow& row) const
+{
+    const bool byRowid = sortColumn_.empty() || (restrictionField_ && SameName(ColumnOf(*restrictionField_), sortColumn_));
+    const std::string s = Quoted(sortColumn_);
+    if (byRowid) return "rowid < :r";
+    if (std::holds_alternative<std::monostate>(row.sortValue)) return "(" + s + " IS NULL AND rowid < :r)";
+    return "(" + s + " IS NULL OR " + s + " < :v OR (" + s + " = :v AND rowid < :r))";
+}
+
+void StoredTable::BindRestriction(Statement& statement) const
+{
+    if (restrictionField_) statement.Bind(":m", restrictionValue_);
+}
+
+std::vector<StoredRow> StoredTable::Read(Statement& statement) const
+{
+    std::vector<StoredRow> rows;
+    while (statement.Step()) {
+        StoredRow row;
+        row.rowid = statement.Integer(0);
+        row.sortValue = statement.StoredValue(1);
+        row.values.resize(fields_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const std::size_t field = columns_[i].field;
+            row.values[field] = statement.Value(static_cast<int>(i) + 2, fields_[field]->DataType());
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<StoredRow> StoredTable::Query(const std::string& sql, const StoredRow* from, int limit, int skip)
+{
+    auto statement = database_.Prepare(sql, readContext_);
+    BindRestriction(statement);
+    if (from) {
+        statement.Bind(":r", from->rowid);
+        if (sql.find(":v") != std::string::npos) statement.Bind(":v", from->sortValue);
+    }
+    statement.Bind(":lim", std::int64_t{limit});
+    statement.Bind(":off", std::int64_t{skip});
+    return Read(statement);
+}
+
+namespace {
+
+std::string Ascending(const std::string& sortColumn)
+{
+    return sortColumn.empty() ? " ORDER BY rowid" : " ORDER BY " + Quoted(sortColumn) + ", rowid";
+}
+
+std::string Descending(const std::string& sortColumn)
+{
+    return sortColumn.empty() ? " ORDER BY rowid DESC" : " ORDER BY " + Quoted(sortColumn) + " DESC, rowid DESC";
+}
+
+std::string IndexedBy(const std::string& index)
+{
+    return index.empty() ? std::string() : " INDEXED BY " + Quoted(index);
+}
+
+constexpr const char* Window = " LIMIT :lim OFFSET :off";
+
+}  // namespace
+
+std::vector<StoredRow> StoredTable::First(int limit, int skip)
+{
+    return Query(select_ + IndexedBy(indexName_) + Where("") + Ascending(sortColumn_) + Window, nullptr, limit, skip);
+}
+
+std::vector<StoredRow> StoredTable::Last(int limit)
+{
+    return Query(select_ + IndexedBy(indexName_) + Where("") + Descending(sortColumn_) + Window, nullptr, limit, 0);
+}
+
+std::vector<StoredRow> StoredTable::After(const StoredRow& row, int limit, int skip)
+{
+    return Query(select_ + IndexedBy(indexName_) + Where(AfterCondition(row)) + Ascending(sortColumn_) + Window, &row, limit, skip);
+}
+
+std::vector<StoredRow> StoredTable::Before(const StoredRow& row, int limit, int skip)
+{
+    return Query(select_ + IndexedBy(indexName_) + Where(BeforeCondition(row)) + Descending(sortColumn_) + Window, &row, limit,
+                 skip);
+}
+
+std::optional<StoredRow> StoredTable::Find(std::int64_t rowid)
+{
+    // By rowid directly: through the index this would be a scan.
+    auto statement = database_.Prepare(select_ + Where("rowid = :r"), readContext_);
+    BindRestriction(statement);
+    statement.Bind(":r", rowid);
+    auto rows = Read(statement);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::optional<StoredRow> StoredTable::FindKey(const FieldValue& key)
+{
+    if (!keyField_) return std::nullopt;
+    const std::string index = sortColumn_.empty() ? std::string() : IndexedBy(indexName_);
+    auto statement = database_.Prepare(
+        select_ + index + Where(Quoted(ColumnOf(*keyField_)) + " IS :k") + Ascending(sortColumn_) + " LIMIT 1", readContext_);
+    BindRestriction(statement);
+    statement.Bind(":k", key);
+    auto rows = Read(statement);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+int StoredTable::Count()
+{
+    auto statement = database_.Prepare("SELECT count(*) FROM " + Quoted(sqlName_) + IndexedBy(indexName_) + Where(""), readContext_);
+    BindRestriction(statement);
+    statement.Step();
+    return static_cast<int>(statement.Integer(0));
+}
+
+int StoredTable::CountBefore(const StoredRow& row)
+{
+    const std::string condition = BeforeCondition(row);
+    auto statement =
+        database_.Prepare("SELECT count(*) FROM " + Quoted(sqlName_) + IndexedBy(indexName_) + Where(condition), readContext_);
+    BindRestriction(statement);
+    statement.Bind(":r", row.rowid);
+    if (condition.find(":v") != std::string::npos) statement.Bind(":v", row.sortValue);
+    statement.Step();
+    return static_cast<int>(statement.Integer(0));
+}
+
+std::int64_t StoredTable::Insert(const std::vector<FieldValue>& values, const std::vector<bool>& assigned)
+{
+    std::string names;
+    std::string parameters;
+    std::vector<const FieldValue*> bound;
+    for (const Column& column : columns_) {
+        if (!assigned[column.field]) continue;
+        bound.push_back(&values[column.field]);
+        names += (names.empty() ? "" : ", ") + Quoted(column.name);
+        parameters += (parameters.empty() ? "?" : ", ?") + std::to_string(bound.size());
+    }
+    const std::string sql = "INSERT INTO " + Quoted(sqlName_) +
+                            (bound.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + parameters + ")");
+    auto statement = database_.Prepare(sql, writeContext_);
+    for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 1, *bound[i]);
+    statement.Run();
+    return database_.LastInsertRowid();
+}
+
+bool StoredTable::Update(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned)
+{
+    std::string settings;
+    std::vector<const FieldValue*> bound;
+    for (const Column& column : columns_) {
+        if (!assigned[column.field]) continue;
+        bound.push_back(&values[column.field]);
+        settings += (settings.empty() ? "" : ", ") + Quoted(column.name) + " = ?" + std::to_string(bound.size());
+    }
+    if (bound.empty()) return true;
+    auto statement = database_.Prepare(
+        "UPDATE " + Quoted(sqlName_) + " SET " + settings + " WHERE rowid = ?" + std::to_string(bound.size() + 1), writeContext_);
+    for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 1, *bound[i]);
+    statement.BindAt(static_cast<int>(bound.size()) + 1, rowid);
+    statement.Run();
+    return database_.Changes() > 0;
+}
+
+void StoredTable::Delete(std::int64_t rowid)
+{
+    auto statement = database_.Prepare("DELETE FROM " + Quoted(sqlName_) + " WHERE rowid = ?1", writeContext_);
+    statement.BindAt(1, rowid);
+    statement.Run();
+}
+
+}  // namespace scholing

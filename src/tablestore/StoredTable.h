@@ -1,0 +1,97 @@
+#pragma once
+// A record set's table as the database holds it: the SQL table behind a classic table name,
+// checked against the declared fields, and the statements that read and write its rows.
+//
+// Guarantees:
+// - Opening checks every declared field against the stored columns (present, same type) and
+//   fails with a DatabaseError naming the table and the field otherwise.
+// - SQL text is made of constants and of names taken from the database's own schema; every
+//   value is a bound parameter.
+// - Rows come in one total order: by the named index (its first column, then insertion
+//   order), or by rowid without an index. A restricted set holds only the rows whose
+//   restriction column equals (IS) the restriction value, null included.
+// - Position queries read only the rows they return; counting is left to the engine.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tablestore/Field.h"
+
+namespace scholing {
+
+class Database;
+class Statement;
+
+// One stored row as a record set reads it.
+struct StoredRow {
+    std::int64_t rowid = 0;
+    FieldValue sortValue;            // the index column's value; null without an index
+    std::vector<FieldValue> values;  // one per field of the set; calculated fields null
+};
+
+class StoredTable {
+public:
+    // tableName: the classic name; without an extension it means the ".db" table.
+    StoredTable(Database& database, const std::string& tableName, const std::vector<std::unique_ptr<Field>>& fields);
+
+    const std::string& SqlName() const { return sqlName_; }
+
+    // The order of the rows: the index "<table>/<indexName>", or rowid order when empty.
+    // DatabaseError when the table has no such index.
+    void SetOrder(const std::string& indexName);
+    // Restricts the rows to those whose column of field `field` is `value`; no field: all.
+    void SetRestriction(std::optional<std::size_t> field, FieldValue value);
+    // The field a locate sets: the index's first column, else the integer primary key.
+    std::optional<std::size_t> KeyField() const { return keyField_; }
+
+    // Up to `limit` rows in the set's order, leaving out the first `skip` ones.
+    std::vector<StoredRow> First(int limit, int skip);
+    // Up to `limit` rows from the last one backwards.
+    std::vector<StoredRow> Last(int limit);
+    // Rows after `row` in the set's order (nearest first), or before it (nearest first).
+    std::vector<StoredRow> After(const StoredRow& row, int limit, int skip);
+    std::vector<StoredRow> Before(const StoredRow& row, int limit, int skip);
+    std::optional<StoredRow> Find(std::int64_t rowid);
+    std::optional<StoredRow> FindKey(const FieldValue& key);
+    int Count();
+    int CountBefore(const StoredRow& row);
+
+    // Writes only the fields marked assigned; each call is one committed statement.
+    std::int64_t Insert(const std::vector<FieldValue>& values, const std::vector<bool>& assigned);
+    // False when the row is no longer there.
+    bool Update(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned);
+    void Delete(std::int64_t rowid);
+
+private:
+    struct Column {
+        std::size_t field;  // index among the set's fields
+        std::string name;   // as the schema spells it
+    };
+
+    std::string ColumnOf(std::size_t field) const;
+    std::string Where(const std::string& condition) const;
+    std::string AfterCondition(const StoredRow& row) const;
+    std::string BeforeCondition(const StoredRow& row) const;
+    void BindRestriction(Statement& statement) const;
+    std::vector<StoredRow> Read(Statement& statement) const;
+    std::vector<StoredRow> Query(const std::string& sql, const StoredRow* from, int limit, int skip);
+
+    Database& database_;
+    const std::vector<std::unique_ptr<Field>>& fields_;
+    std::string sqlName_;
+    std::vector<Column> columns_;            // the stored fields, in the set's field order
+    std::optional<std::size_t> rowidField_;  // the field that is the integer primary key
+    std::string indexName_;                  // SQL index name; empty: rowid order
+    std::string sortColumn_;                 // the index's first column
+    std::optional<std::size_t> keyField_;
+    std::optional<std::size_t> restrictionField_;
+    FieldValue restrictionValue_;
+    std::string select_;       // the column list and table, ordered through the index
+    std::string readContext_;  // "lezen van tabel '...'"
+    std::string writeContext_;
+};
+
+}  // namespace scholing
