@@ -1,0 +1,153 @@
+#include "DataModule/HouseholdDatabase.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "tablestore/AliasRegistry.h"
+#include "tablestore/HouseholdSchema.h"
+
+namespace scholing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void SetEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+// Exact: the double SQLite reads back is the one given.
+std::string SqlNumber(double value)
+{
+    std::ostringstream text;
+    text << std::setprecision(17) << value;
+    return text.str();
+}
+
+std::string UniqueDirectory()
+{
+    static std::atomic<int> counter{0};
+    static const auto seed = std::random_device{}() ^
+                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const fs::path dir = fs::temp_directory_path() /
+                         ("scholing-household-" + std::to_string(seed) + "-" + std::to_string(counter++));
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+// One connection per statement, so none is left holding a lock while the store works.
+class Connection {
+public:
+    explicit Connection(const std::string& directory)
+    {
+        const std::string file = (fs::path(directory) / "database.sqlite3").string();
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Fail("open");
+        sqlite3_busy_timeout(db_, 2000);
+    }
+    ~Connection() { sqlite3_close(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Exec(const std::string& sql)
+    {
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
+    }
+
+    // Calls read with the first column of the first row, if there is a row.
+    template <class Read>
+    void First(const std::string& sql, Read read)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) Fail(sql);
+        const int step = sqlite3_step(statement);
+        if (step == SQLITE_ROW) read(statement);
+        sqlite3_finalize(statement);
+        if (step != SQLITE_ROW && step != SQLITE_DONE) Fail(sql);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& what)
+    {
+        throw std::runtime_error(what + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection"));
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+HouseholdDatabase::HouseholdDatabase() : directory_(UniqueDirectory())
+{
+    // One alias file per test program, beside the databases.
+    static const std::string aliasFile = [] {
+        const std::string file = (fs::path(UniqueDirectory()) / "aliases.ini").string();
+        SetEnvironment("SCHOLING_ALIASES", file);
+        return file;
+    }();
+    RegisterAlias("ZOR08", directory_);
+    CreateHouseholdSchema(directory_);
+}
+
+HouseholdDatabase::~HouseholdDatabase()
+{
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+}
+
+void HouseholdDatabase::Exec(const std::string& sql) const
+{
+    Connection(directory_).Exec(sql);
+}
+
+std::optional<double> HouseholdDatabase::Number(const std::string& sql) const
+{
+    std::optional<double> value;
+    Connection(directory_).First(sql, [&](sqlite3_stmt* statement) {
+        if (sqlite3_column_type(statement, 0) != SQLITE_NULL) value = sqlite3_column_double(statement, 0);
+    });
+    return value;
+}
+
+std::optional<std::string> HouseholdDatabase::Text(const std::string& sql) const
+{
+    std::optional<std::string> value;
+    Connection(directory_).First(sql, [&](sqlite3_stmt* statement) {
+        if (sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+    });
+    return value;
+}
+
+void HouseholdDatabase::AddTaxpayer(int id, const std::string& fiscaalPartner) const
+{
+    Exec("INSERT INTO \"Belplichtige.db\" (ID, CORRESP_NAAM, P_NAAM, FISCAAL_PARTNER) VALUES (" + std::to_string(id) +
+         ", 'Belastingplichtige " + std::to_string(id) + "', 'Partner " + std::to_string(id) + "', '" + fiscaalPartner +
+         "')");
+}
+
+void HouseholdDatabase::AddLine(int id, const std::string& cat, double bedrag, const std::string& aangever) const
+{
+    Exec("INSERT INTO \"Pga_Scholings.db\" (ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER) VALUES (" + std::to_string(id) +
+         ", '" + cat + "', 'Cursus', " + SqlNumber(bedrag) + ", '" + aangever + "')");
+}
+
+void HouseholdDatabase::AddTotals(int id) const
+{
+    Exec("INSERT INTO \"Tot_Pga.db\" (ID) VALUES (" + std::to_string(id) + ")");
+}
+
+}  // namespace scholing

@@ -1,0 +1,190 @@
+#include "calculation/CategoryTotals.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DataModule/DataModuleFixture.h"
+#include "calculation/ProgressHook.h"
+
+namespace scholing {
+namespace {
+
+class RecordingProgress : public ProgressHook {
+public:
+    void SetMaximum(int maximum) override { log.push_back("max " + std::to_string(maximum)); }
+    void SetPosition(int position) override { log.push_back("position " + std::to_string(position)); }
+    void StepIt() override { log.push_back("step"); }
+    std::vector<std::string> log;
+};
+
+const char* const TotalFields[] = {"SCHOOL_CAT1", "SCHOOL_CAT2", "SCHOOL_CAT3",
+                                   "SCHOOL_CAT4", "SCHOOL_CAT6", "SCHOOL_CAT7"};
+
+class CategoryTotalsTest : public DataModuleFixture {
+protected:
+    std::optional<double> Stored(const std::string& field, int id = TaxpayerId) const
+    {
+        return db.Number("SELECT " + field + " FROM \"Tot_Pga.db\" WHERE ID = " + std::to_string(id));
+    }
+
+    // Every total of the taxpayer's row set to 9.
+    void SetEveryTotalToNine() const
+    {
+        for (const char* field : TotalFields) {
+            db.Exec(std::string("UPDATE \"Tot_Pga.db\" SET ") + field + " = 9 WHERE ID = " + std::to_string(TaxpayerId));
+        }
+    }
+
+    RecordingProgress progress;
+    CategoryTotals totals{dm, messages, progress};
+};
+
+TEST_F(CategoryTotalsTest, EachTotalSumsTheCurrentDeclarantsLinesOfItsCategory)
+{
+    struct DeclarantCase {
+        int declarant;
+        std::optional<double> expected[6];  // in the order of TotalFields
+    };
+    const DeclarantCase cases[] = {
+        {1, {350.5, 40, 70, -20, 15, std::nullopt}},
+        {2, {999, std::nullopt, std::nullopt, std::nullopt, std::nullopt, -1.25}},
+    };
+    db.AddTaxpayer(8);
+    for (const auto& [cat, bedrag] : std::vector<std::pair<const char*, double>>{
+             {"1", 100}, {"1", 250.5}, {"2", 40}, {"5", 70}, {"4", -30}, {"4", 10}, {"6", 15}}) {
+        db.AddLine(TaxpayerId, cat, bedrag, "1");
+    }
+    db.AddLine(TaxpayerId, "1", 999, "2");
+    db.AddLine(TaxpayerId, "7", -1.25, "2");
+    db.AddLine(8, "1", 5000, "1");
+    db.AddTotals(TaxpayerId);
+    db.AddTotals(8);
+    db.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 123 WHERE ID = 8");
+
+    for (const DeclarantCase& c : cases) {
+        SCOPED_TRACE("declarant " + std::to_string(c.declarant));
+        SetEveryTotalToNine();
+        CurrentCallValues().aangeverNr = c.declarant;
+        dm.OpenAndLinkTables();
+        progress.log.clear();
+        TotalsUpToDate() = false;
+
+        totals.Reaggregate();
+
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(Stored(TotalFields[k]), c.expected[k]) << TotalFields[k];
+            // Refreshed: the totals record shows what the statements stored.
+            const Field& field = dm.Tbl_Totalen.FieldByName(TotalFields[k]);
+            EXPECT_EQ(ValueOf(field), c.expected[k] ? std::optional(Euros(*c.expected[k])) : std::nullopt);
+        }
+        EXPECT_EQ(Stored("SCHOOL_CAT1", 8), 123);  // another taxpayer's row stays
+        EXPECT_TRUE(TotalsUpToDate());
+        EXPECT_TRUE(messages.shown.empty());
+        const std::vector<std::string> expectedProgress = {"max 6", "position 0", "step",      "step", "step",
+                                                           "step",  "step",       "step",      "position 0"};
+        EXPECT_EQ(progress.log, expectedProgress);
+        EXPECT_EQ(dm.Qry_Totalen.ParamByName("IDD").Value(), FieldValue(std::int64_t{TaxpayerId}));
+        EXPECT_EQ(dm.Qry_Totalen.ParamByName("IDNR").Value(), FieldValue(std::to_string(c.declarant)));
+        dm.CloseTables();
+    }
+}
+
+TEST_F(CategoryTotalsTest, TaxpayerWithoutTotalsRowChangesNothing)
+{
+    db.AddTaxpayer(8);
+    db.AddTotals(8);
+    db.AddLine(TaxpayerId, "1", 100, "1");
+    dm.OpenAndLinkTables();
+    TotalsUpToDate() = false;
+
+    totals.Reaggregate();
+
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(TotalsUpToDate());
+    EXPECT_EQ(db.Number("SELECT COUNT(*) FROM \"Tot_Pga.db\""), 1);
+    EXPECT_EQ(Stored("SCHOOL_CAT1", 8), std::nullopt);
+}
+
+TEST_F(CategoryTotalsTest, UpToDateTotalsRunNoStatement)
+{
+    db.AddTotals(TaxpayerId);
+    db.AddLine(TaxpayerId, "1", 100, "1");
+    dm.OpenAndLinkTables();
+    TotalsUpToDate() = false;
+    totals.Reaggregate();
+    ASSERT_EQ(Stored("SCHOOL_CAT1"), 100);
+    progress.log.clear();
+
+    // A change behind the data module's back is not picked up while the flag says up to date.
+    db.Exec("UPDATE \"Pga_Scholings.db\" SET BEDRAG = 500");
+    totals.Reaggregate();
+
+    EXPECT_EQ(Stored("SCHOOL_CAT1"), 100);
+    EXPECT_TRUE(progress.log.empty());
+}
+
+TEST_F(CategoryTotalsTest, FailingStatementStopsTheRestAndLeavesTheTotalsStale)
+{
+    const char* const statements[] = {
+        "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\n"
+        "WHERE CAT = \"1\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+        "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT2 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\n"
+        "WHERE CAT = \"2\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+        "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\n"
+        "WHERE CAT = \"5\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+        "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT4 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\n"
+        "WHERE CAT = \"4\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+        "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT6 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\n"
+        "WHERE CAT = \"6\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+        "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT7 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\n"
+        "WHERE CAT = \"7\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    };
+    const char* const categories[] = {"1", "2", "5", "4", "6", "7"};
+    db.AddTotals(TaxpayerId);
+    for (const char* cat : categories) db.AddLine(TaxpayerId, cat, 100, "1");
+
+    for (int failing = 0; failing < 6; ++failing) {
+        SCOPED_TRACE(TotalFields[failing]);
+        db.Exec("DROP TRIGGER IF EXISTS refuse");
+        SetEveryTotalToNine();
+        db.Exec(std::string("CREATE TRIGGER refuse BEFORE UPDATE OF ") +
+                TotalFields[failing] + " ON \"Tot_Pga.db\" BEGIN SELECT RAISE(ABORT, 'geweigerd'); END");
+        messages.shown.clear();
+        progress.log.clear();
+        dm.OpenAndLinkTables();
+        TotalsUpToDate() = false;
+
+        totals.Reaggregate();
+
+        EXPECT_EQ(dm.Qry_Totalen.Text(), statements[failing]);
+        for (int k = 0; k < 6; ++k) {
+            const double expected = k < failing ? 100 : 9;
+            EXPECT_EQ(Stored(TotalFields[k]), expected) << TotalFields[k];
+            EXPECT_EQ(dm.Tbl_Totalen.FieldByName(TotalFields[k]).AsCurrency(), Euros(expected)) << TotalFields[k];
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const std::string prefix = "Fout in berekening Studiekosten\n";
+        EXPECT_EQ(messages.shown[0].text.substr(0, prefix.size()), prefix);
+        EXPECT_NE(messages.shown[0].text.find("geweigerd"), std::string::npos) << messages.shown[0].text;
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+        EXPECT_FALSE(TotalsUpToDate());
+        EXPECT_EQ(progress.log.size(), 3u + failing);  // maximum, start, a step per success, end
+        EXPECT_EQ(progress.log.back(), "position 0");
+        dm.CloseTables();
+    }
+
+    // Stale totals are tried again by the next caller.
+    db.Exec("DROP TRIGGER refuse");
+    dm.OpenAndLinkTables();
+    totals.Reaggregate();
+    EXPECT_EQ(Stored("SCHOOL_CAT7"), 100);
+    EXPECT_TRUE(TotalsUpToDate());
+}
+
+}  // namespace
+}  // namespace scholing

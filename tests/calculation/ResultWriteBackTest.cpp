@@ -1,0 +1,223 @@
+#include "calculation/ResultWriteBack.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "DataModule/DataModuleFixture.h"
+#include "base/Errors.h"
+
+namespace scholing {
+namespace {
+
+class ResultWriteBackTest : public DataModuleFixture {
+protected:
+    std::optional<double> Stored(const std::string& table, const std::string& field) const
+    {
+        return db.Number("SELECT " + field + " FROM \"" + table + "\" WHERE ID = " + std::to_string(TaxpayerId));
+    }
+
+    double Rows(const std::string& table) const
+    {
+        return *db.Number("SELECT COUNT(*) FROM \"" + table + "\" WHERE ID = " + std::to_string(TaxpayerId));
+    }
+
+    // A totals row with the given assignments (the other totals null) and the general answers.
+    void Arrange(const std::string& totals, const char* dubbeleDrempel, std::optional<double> share) const
+    {
+        db.AddTotals(TaxpayerId);
+        db.Exec("UPDATE \"Tot_Pga.db\" SET " + totals);
+        db.Exec(std::string("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, DUBBELE_DREMPEL) VALUES (7, ") +
+                (share ? std::to_string(*share) : "NULL") + ", " +
+                (dubbeleDrempel ? "'" + std::string(dubbeleDrempel) + "'" : "NULL") + ")");
+    }
+
+    ResultWriteBack writeBack{dm, messages};
+};
+
+TEST_F(ResultWriteBackTest, ComputesTheDeductionAndWritesItBack)
+{
+    struct Case {
+        const char* what;
+        const char* totals;
+        const char* dubbeleDrempel;  // null: unanswered
+        std::optional<double> share;
+        std::optional<double> studieDrempel;
+        double vergoeding, drempel, totaal, deelBelpl, deelPartner;
+        double writtenB, writtenP, writtenDrempel;
+    };
+    const std::optional<double> none;
+    const Case cases[] = {
+        {"single threshold", "SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300", "N", 40,
+         500, 300, 3500, 2700, 1620, 1080, 1620, 1080, 500},
+        {"maximum", "SCHOOL_CAT1 = 20000, SCHOOL_CAT2 = 3000", "N", 0,
+         500, 0, 23000, 18000, 18000, 0, 18000, 0, 500},
+        {"double threshold", "SCHOOL_CAT1 = 25000, SCHOOL_CAT3 = 1000, SCHOOL_CAT4 = 10000, SCHOOL_CAT7 = 2000", "J", 50,
+         1000, 2000, 36000, 31000, 15500, 15500, 15500, 15500, 1000},
+        {"below the threshold", "SCHOOL_CAT1 = 300", "N", 40,
+         500, 0, 300, 0, 0, 0, 0, 0, 500},
+        {"unanswered question", "SCHOOL_CAT1 = 1000", nullptr, none,
+         none, 0, 1000, 1000, 1000, 0, 1000, 0, 0},
+        {"shares with cents", "SCHOOL_CAT1 = 1501", "N", 33,
+         500, 0, 1501, 1001, 670.67, 330.33, 671, 331, 500},
+        {"negative partner share", "SCHOOL_CAT1 = 820", "N", -1,
+         500, 0, 820, 320, 323.2, -3.2, 324, -4, 500},
+        {"exactly at the maximum", "SCHOOL_CAT1 = 15500", "N", 0,
+         500, 0, 15500, 15000, 15000, 0, 15000, 0, 500},
+        {"full partner share", "SCHOOL_CAT1 = 2500", "N", 100,
+         500, 0, 2500, 2000, 0, 2000, 0, 2000, 500},
+        {"reimbursements of both", "SCHOOL_CAT1 = 3000, SCHOOL_CAT4 = 1000, SCHOOL_CAT6 = 400, SCHOOL_CAT7 = 100", "N", 25,
+         500, 500, 4000, 3000, 2250, 750, 2250, 750, 500},
+        {"standard period below minus the maximum", "SCHOOL_CAT1 = 30000, SCHOOL_CAT2 = -20000", "N", 0,
+         500, 0, 10000, 0, 0, 0, 0, 0, 500},
+        {"answer neither J nor N", "SCHOOL_CAT1 = 40000", "j", 0,
+         none, 0, 40000, 40000, 40000, 0, 40000, 0, 0},
+        {"smallest fraction", "SCHOOL_CAT1 = 500.0001", "N", 0,
+         500, 0, 500.0001, 0.0001, 0.0001, 0, 1, 0, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.Exec("DELETE FROM \"Tot_Pga.db\"; DELETE FROM \"Pga_ScholingsAlg.db\"; DELETE FROM \"B_Totalen.DB\"; "
+                "DELETE FROM \"P_Totalen.DB\"");
+        db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 77); "
+                "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 77)");
+        Arrange(c.totals, c.dubbeleDrempel, c.share);
+        infoText.text.clear();
+
+        dm.OpenAndLinkTables();
+        const Table& totals = dm.Tbl_Totalen;
+        EXPECT_EQ(ValueOf(totals.FieldByName("CALC_STUDIEDREMPEL")),
+                  c.studieDrempel ? std::optional(Euros(*c.studieDrempel)) : std::nullopt);
+        EXPECT_EQ(totals.FieldByName("Calc_Vergoeding").AsCurrency(), Euros(c.vergoeding));
+        EXPECT_EQ(totals.FieldByName("CALC_DREMPEL").AsCurrency(), Euros(c.drempel));
+        EXPECT_EQ(totals.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(c.totaal));
+        EXPECT_EQ(totals.FieldByName("CALC_DEELBELPL").AsCurrency(), Euros(c.deelBelpl));
+        EXPECT_EQ(totals.FieldByName("CALC_DEELPARTNER").AsCurrency(), Euros(c.deelPartner));
+        EXPECT_EQ(infoText.text, "Drempel normale studiekosten =     500\nMax studiekosten                      = 15000");
+
+        writeBack.WriteBackAndClose();
+
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), c.writtenB);
+        EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), c.writtenP);
+        EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), c.writtenDrempel);
+        EXPECT_EQ(Rows("B_Totalen.DB"), 1);
+        EXPECT_EQ(Rows("P_Totalen.DB"), 1);
+        EXPECT_EQ(Rows("Tot_Pga.db"), 1);
+        EXPECT_FALSE(dm.Tbl_Totalen.Active());
+    }
+}
+
+TEST_F(ResultWriteBackTest, HostTablesWithoutARowForTheTaxpayerGetOne)
+{
+    db.AddTaxpayer(8);
+    db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (8, 5); "
+            "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (8, 5)");
+    Arrange("SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300", "N", 40);
+    dm.OpenAndLinkTables();
+    writeBack.WriteBackAndClose();
+
+    EXPECT_TRUE(messages.shown.empty());
+    for (const char* table : {"B_Totalen.DB", "P_Totalen.DB"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Rows(table), 1);
+        EXPECT_NE(Stored(table, "NR"), std::nullopt);  // assigned by the engine
+        EXPECT_EQ(db.Number(std::string("SELECT COUNT(DISTINCT NR) FROM \"") + table + "\""), 2);
+    }
+    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
+    EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 1080);
+
+    // Without a Tot_Pga row there is nothing to compute: the threshold row gets a 0 and nothing else.
+    db.Exec("DELETE FROM \"Tot_Pga.db\"");
+    dm.OpenAndLinkTables();
+    writeBack.WriteBackAndClose();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Rows("Tot_Pga.db"), 1);
+    EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 0);
+    for (const char* field : {"KINDEREN", "SCHOOL_CAT1", "SCHOOL_CAT7", "SCHOOL"}) {
+        EXPECT_EQ(Stored("Tot_Pga.db", field), std::nullopt) << field;
+    }
+    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 0);
+    EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 0);
+}
+
+TEST_F(ResultWriteBackTest, FailureWritingThePartnerKeepsTheTaxpayerAndLeavesTheTablesOpen)
+{
+    Arrange("SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300, DR_SCHOLING = 77", "N", 40);
+    db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5); "
+            "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5); "
+            "CREATE TRIGGER refuse BEFORE UPDATE ON \"P_Totalen.DB\" BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
+    dm.OpenAndLinkTables();
+
+    writeBack.WriteBackAndClose();
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string prefix = "Fout bij afsluiten\n";
+    EXPECT_EQ(messages.shown[0].text.substr(0, prefix.size()), prefix);
+    EXPECT_NE(messages.shown[0].text.find("schijf vol"), std::string::npos) << messages.shown[0].text;
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
+    EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 5);
+    EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 77);
+    for (const Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Belastingplichtige,
+                               &dm.Tbl_Totalen, &dm.Tbl_Tot_Pga, &dm.Tbl_B_EindTotalen}) {
+        EXPECT_EQ(table->State(), DataSetState::Browse) << table->Name();
+    }
+    // The refused value is still pending, not lost.
+    EXPECT_EQ(dm.Tbl_P_EindTotalen.State(), DataSetState::Edit);
+    EXPECT_EQ(dm.Tbl_P_EindTotalen.FieldByName("PGA_SCHOLING").AsCurrency(), Euros(1080));
+}
+
+TEST_F(ResultWriteBackTest, PostPendingEditsStoresTheEditedSetsOnly)
+{
+    Arrange("SCHOOL_CAT1 = 2000", "N", 0);
+    db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5)");
+    dm.OpenAndLinkTables();
+
+    // Everything in browse state: nothing to do.
+    writeBack.PostPendingEdits();
+    EXPECT_EQ(Rows("Pga_Scholings.db"), 0);
+
+    dm.Tbl_Pga_Scholing.Append();
+    dm.Tbl_Pga_Scholing.FieldByName("CAT").SetString("1");
+    dm.Tbl_Pga_Scholing.FieldByName("BEDRAG").SetCurrency(Euros(12));
+    dm.Tbl_Pga_ScholingAlg.Edit();
+    dm.Tbl_Pga_ScholingAlg.FieldByName("DUBBELE_DREMPEL").SetString("J");
+    dm.Tbl_Totalen.Edit();  // a value typed on the overview
+    dm.Tbl_Totalen.FieldByName("SCHOOL_CAT3").SetCurrency(Euros(250));
+    dm.Tbl_B_EindTotalen.Edit();
+    dm.Tbl_B_EindTotalen.FieldByName("PGA_SCHOLING").SetCurrency(Euros(6));
+
+    writeBack.PostPendingEdits();
+
+    EXPECT_EQ(db.Number("SELECT BEDRAG FROM \"Pga_Scholings.db\" WHERE AANGEVER = '1'"), 12);
+    EXPECT_EQ(db.Text("SELECT DUBBELE_DREMPEL FROM \"Pga_ScholingsAlg.db\""), "J");
+    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT3"), 250);
+    for (const Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Totalen}) {
+        EXPECT_EQ(table->State(), DataSetState::Browse) << table->Name();
+    }
+    // Refreshed: the threshold answer and the typed total are in the calculated fields.
+    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_DREMPEL").AsCurrency(), Euros(2250));
+    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_STUDIEDREMPEL").AsCurrency(), Euros(1000));
+    // The end totals are not one of the edited sets this step posts.
+    EXPECT_EQ(dm.Tbl_B_EindTotalen.State(), DataSetState::Edit);
+    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 5);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ResultWriteBackTest, PostPendingEditsLeavesErrorsToTheCaller)
+{
+    db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON \"Pga_Scholings.db\" BEGIN SELECT RAISE(ABORT, 'vergrendeld'); END");
+    dm.OpenAndLinkTables();
+    dm.Tbl_Pga_Scholing.Append();
+    dm.Tbl_Pga_Scholing.FieldByName("CAT").SetString("1");
+
+    EXPECT_THROW(writeBack.PostPendingEdits(), DatabaseError);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(dm.Tbl_Pga_Scholing.State(), DataSetState::Insert);
+}
+
+}  // namespace
+}  // namespace scholing
