@@ -1,15 +1,27 @@
 // scholing-host: a stand-in for the host program.
+//   scholing-host init DIR
+//       creates the sample household in DIR and registers DIR as the alias "ZOR08"
 //   scholing-host call [--library FILE] [--declarant N] [--id N] [--left N] [--top N] [--host-window H]
+//       calls GetPga_Scholings, then prints its result and what it left in the host's tables
+//       for that ID
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
+#include <filesystem>
+
+#include "HostTablesReport.h"
+#include "SampleHousehold.h"
 #include "ScholingLibraryHandle.h"
+#include "tablestore/AliasRegistry.h"
 
 namespace {
+
+constexpr const char* HostAlias = "ZOR08";
 
 struct CallOptions {
     std::string library;
@@ -23,7 +35,8 @@ struct CallOptions {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: scholing-host call [--library FILE] [--declarant N] [--id N] [--left N] [--top N]"
+                 "usage: scholing-host init DIR\n"
+                 "       scholing-host call [--library FILE] [--declarant N] [--id N] [--left N] [--top N]"
                  " [--host-window H]\n");
     return 2;
 }
@@ -64,6 +77,19 @@ int RunCall(const CallOptions& options)
     const HostPlacementRecord placement{options.left, options.top, 0, 0};
     const std::int32_t result = library.Call(options.declarant, options.id, options.hostWindow, placement);
     std::printf("result: %d\n", result);
+
+    const auto alias = scholing::DescribeAlias(HostAlias);
+    if (!alias) throw std::runtime_error(std::string("no alias ") + HostAlias + " in " + scholing::AliasFilePath());
+    std::fputs(scholing::HostTablesReport(alias->path, options.id).c_str(), stdout);
+    return 0;
+}
+
+int RunInit(const std::string& directory)
+{
+    const std::string absolute = std::filesystem::absolute(directory).lexically_normal().string();
+    scholing::CreateSampleHousehold(absolute);
+    scholing::RegisterAlias(HostAlias, absolute);
+    std::printf("%s: %s (%s)\n", HostAlias, absolute.c_str(), scholing::AliasFilePath().c_str());
     return 0;
 }
 
@@ -77,6 +103,10 @@ int main(int argc, char** argv)
             CallOptions options;
             if (!ParseCallOptions(argc, argv, options)) return Usage();
             return RunCall(options);
+        }
+        if (std::strcmp(argv[1], "init") == 0) {
+            if (argc != 3) return Usage();
+            return RunInit(argv[2]);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "scholing-host: %s\n", error.what());
