@@ -168,6 +168,17 @@ TEST_F(ResultWriteBackTest, FailureWritingThePartnerKeepsTheTaxpayerAndLeavesThe
     // The refused value is still pending, not lost.
     EXPECT_EQ(dm.Tbl_P_EindTotalen.State(), DataSetState::Edit);
     EXPECT_EQ(dm.Tbl_P_EindTotalen.FieldByName("PGA_SCHOLING").AsCurrency(), Euros(1080));
+
+    // The next call uses the sets as they were left and completes the write-back.
+    db.Exec("DROP TRIGGER refuse");
+    messages.shown.clear();
+    dm.OpenAndLinkTables();
+    writeBack.WriteBackAndClose();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
+    EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 1080);
+    EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 500);
+    EXPECT_FALSE(dm.Tbl_P_EindTotalen.Active());
 }
 
 TEST_F(ResultWriteBackTest, PostPendingEditsStoresTheEditedSetsOnly)
