@@ -1,0 +1,90 @@
+#include "end_to_end/HostSession.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace scholing::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string UniqueDirectory()
+{
+    static std::atomic<int> counter{0};
+    static const auto seed = std::random_device{}() ^
+                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const fs::path dir =
+        fs::temp_directory_path() / ("scholing-e2e-" + std::to_string(seed) + "-" + std::to_string(counter++));
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::vector<std::string> ReadLines(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+HostSession::HostSession() : directory_(UniqueDirectory())
+{
+    const fs::path dir(directory_);
+    SetEnvironment("SCHOLING_ALIASES", (dir / "aliases.ini").string());
+    // Not there: every window setting takes its default.
+    SetEnvironment("SCHOLING_SETTINGS", (dir / "settings.ini").string());
+    SetEnvironment("SCHOLING_PLAYBACK", (dir / "playback.txt").string());
+    SetEnvironment("SCHOLING_TRANSCRIPT", (dir / "transcript.txt").string());
+}
+
+HostSession::~HostSession()
+{
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+}
+
+std::string HostSession::DataDirectory() const
+{
+    return (fs::path(directory_) / "data").string();
+}
+
+HostRun HostSession::Init()
+{
+    return RunHost({"init", DataDirectory()}, directory_);
+}
+
+HostRun HostSession::Call(int id, int declarant, const std::vector<std::string>& script)
+{
+    const fs::path dir(directory_);
+    {
+        std::ofstream playback(dir / "playback.txt", std::ios::binary | std::ios::trunc);
+        for (const std::string& line : script) playback << line << "\n";
+    }
+    std::error_code ignored;
+    fs::remove(dir / "transcript.txt", ignored);
+    return RunHost({"call", "--declarant", std::to_string(declarant), "--id", std::to_string(id)}, directory_);
+}
+
+std::vector<std::string> HostSession::Transcript() const
+{
+    return ReadLines(fs::path(directory_) / "transcript.txt");
+}
+
+std::string ReportLine(const HostRun& run, const std::string& table)
+{
+    for (const std::string& line : run.output) {
+        if (line.rfind(table, 0) == 0) return line;
+    }
+    return {};
+}
+
+}  // namespace scholing::test
