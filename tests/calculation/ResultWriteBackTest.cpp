@@ -4,9 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "DataModule/DataModuleFixture.h"
 #include "base/Errors.h"
+#include "calculation/CategoryTotals.h"
+#include "calculation/ProgressHook.h"
 
 namespace scholing {
 namespace {
@@ -107,6 +110,45 @@ TEST_F(ResultWriteBackTest, ComputesTheDeductionAndWritesItBack)
         EXPECT_EQ(Rows("Tot_Pga.db"), 1);
         EXPECT_FALSE(dm.Tbl_Totalen.Active());
     }
+}
+
+TEST_F(ResultWriteBackTest, LinesEnteredDuringACallReachTheHostTotals)
+{
+    class SilentProgress : public ProgressHook {
+    public:
+        void SetMaximum(int) override {}
+        void SetPosition(int) override {}
+        void StepIt() override {}
+    } progress;
+    CategoryTotals totals{dm, messages, progress};
+    db.AddTotals(TaxpayerId);
+    db.AddLine(TaxpayerId, "1", 5000, "1");  // the partner's return: not counted
+    CurrentCallValues().aangeverNr = 2;
+    dm.OpenAndLinkTables();
+
+    Table& lines = dm.Tbl_Pga_Scholing;
+    for (const auto& [cat, bedrag] : {std::pair{"1", 2000}, std::pair{"4", 1500}, std::pair{"6", 300}}) {
+        lines.Append();
+        lines.FieldByName("CAT").SetString(cat);
+        lines.FieldByName("BEDRAG").SetCurrency(Euros(bedrag));
+        lines.Post();
+    }
+    Table& answers = dm.Tbl_Pga_ScholingAlg;
+    answers.Edit();
+    answers.FieldByName("AANDEELPARTNER").SetCurrency(Euros(40));
+    answers.FieldByName("DUBBELE_DREMPEL").SetString("N");
+    answers.Post();
+    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(0));  // not yet re-aggregated
+
+    totals.Reaggregate();
+    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(2700));
+    writeBack.WriteBackAndClose();
+
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
+    EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 1080);
+    EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 500);
+    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1"), 2000);
 }
 
 TEST_F(ResultWriteBackTest, HostTablesWithoutARowForTheTaxpayerGetOne)
