@@ -1,0 +1,156 @@
+#include "tablestore/StoreFixture.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "tablestore/AliasRegistry.h"
+#include "tablestore/HouseholdSchema.h"
+
+namespace scholing {
+
+namespace fs = std::filesystem;
+
+void SetEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+std::string UniqueDirectory(const std::string& prefix)
+{
+    static std::atomic<int> counter{0};
+    static const auto seed = std::random_device{}() ^
+                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const fs::path dir = fs::temp_directory_path() / (prefix + "-" + std::to_string(seed) + "-" + std::to_string(counter++));
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+RawConnection::RawConnection(const std::string& file)
+{
+    if (sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(handle_);
+        sqlite3_close(handle_);
+        throw std::runtime_error(file + ": " + message);
+    }
+    sqlite3_busy_timeout(handle_, 5000);
+}
+
+RawConnection::~RawConnection()
+{
+    sqlite3_close(handle_);
+}
+
+void RawConnection::Exec(const std::string& sql) const
+{
+    char* message = nullptr;
+    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "?";
+        sqlite3_free(message);
+        throw std::runtime_error(sql + ": " + text);
+    }
+}
+
+std::vector<std::string> RawConnection::Column(const std::string& sql) const
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sql + ": " + sqlite3_errmsg(handle_));
+    }
+    std::vector<std::string> values;
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        values.push_back(text ? text : "NULL");
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) throw std::runtime_error(sql + ": " + sqlite3_errmsg(handle_));
+    return values;
+}
+
+StoreTest::StoreTest() : directory_(UniqueDirectory("scholing-tablestore"))
+{
+    // One alias file per test program.
+    static const bool aliasFileSet = [] {
+        SetEnvironment("SCHOLING_ALIASES", (fs::path(UniqueDirectory("scholing-aliases")) / "aliases.ini").string());
+        return true;
+    }();
+    (void)aliasFileSet;
+    RegisterAlias(Alias, directory_);
+    CreateHouseholdSchema(directory_);
+}
+
+StoreTest::~StoreTest()
+{
+    std::error_code ignored;
+    fs::permissions(DatabaseFile(), fs::perms::owner_all, ignored);
+    fs::remove_all(directory_, ignored);
+}
+
+std::string StoreTest::DatabaseFile() const
+{
+    return (fs::path(directory_) / "database.sqlite3").string();
+}
+
+std::unique_ptr<Table> StoreTest::ExpenseLines(const std::string& name) const
+{
+    auto table = std::make_unique<Table>(name);
+    table->SetDatabaseName(Alias);
+    table->SetTableName("Pga_Scholings");
+    table->AddField("NR", FieldType::AutoIncrement);
+    table->AddField("ID", FieldType::Integer);
+    table->AddField("CAT", FieldType::Text, 1);
+    table->AddField("OMSCHRIJVING", FieldType::Text, 70);
+    Field& bedrag = table->AddField("BEDRAG", FieldType::Money);
+    bedrag.SetDisplayFormat("#,0");
+    bedrag.SetEditFormat("#");
+    table->AddField("AANGEVER", FieldType::Text, 1);
+    return table;
+}
+
+std::unique_ptr<Table> StoreTest::Taxpayers() const
+{
+    auto table = std::make_unique<Table>("Tbl_Belastingplichtige");
+    table->SetDatabaseName(Alias);
+    table->SetTableName("Belplichtige.db");
+    table->AddField("ID", FieldType::AutoIncrement);
+    table->AddField("CORRESP_NAAM", FieldType::Text, 30);
+    table->AddField("P_NAAM", FieldType::Text, 30);
+    table->AddField("FISCAAL_PARTNER", FieldType::Text, 1);
+    return table;
+}
+
+void StoreTest::AddTaxpayer(int id, const std::string& name) const
+{
+    Exec("INSERT INTO \"Belplichtige.db\" (ID, CORRESP_NAAM, FISCAAL_PARTNER) VALUES (" + std::to_string(id) + ", '" + name +
+         "', 'N')");
+}
+
+void StoreTest::AddLine(int id, const std::string& cat, const std::string& omschrijving, double bedrag,
+                        const std::string& aangever) const
+{
+    RawConnection connection(DatabaseFile());
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection.Handle(),
+                       "INSERT INTO \"Pga_Scholings.db\" (ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER) VALUES (?, ?, ?, ?, ?)", -1,
+                       &statement, nullptr);
+    sqlite3_bind_int(statement, 1, id);
+    sqlite3_bind_text(statement, 2, cat.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 3, omschrijving.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(statement, 4, bedrag);
+    sqlite3_bind_text(statement, 5, aangever.c_str(), -1, SQLITE_TRANSIENT);
+    const int code = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) throw std::runtime_error("AddLine failed");
+}
+
+}  // namespace scholing

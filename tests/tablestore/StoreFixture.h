@@ -1,0 +1,65 @@
+#pragma once
+// A fresh alias directory holding the household schema, reached through an alias of its own,
+// and a separate SQLite connection to its file, so that tests arrange rows and read what
+// reached the disk without going through the store.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tablestore/DataSource.h"
+#include "tablestore/Table.h"
+
+struct sqlite3;
+
+namespace scholing {
+
+// Sets an environment variable for this process and the processes it starts.
+void SetEnvironment(const char* name, const std::string& value);
+
+// A directory under the temporary directory that no other test uses.
+std::string UniqueDirectory(const std::string& prefix);
+
+class RawConnection {
+public:
+    explicit RawConnection(const std::string& file);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    sqlite3* Handle() const { return handle_; }
+    // Throws std::runtime_error with SQLite's message.
+    void Exec(const std::string& sql) const;
+    // The first column of every row, as text; "NULL" for a null.
+    std::vector<std::string> Column(const std::string& sql) const;
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    static constexpr const char* Alias = "TESTSTORE";
+
+    StoreTest();
+    ~StoreTest() override;
+
+    std::string DatabaseFile() const;
+    void Exec(const std::string& sql) const { RawConnection(DatabaseFile()).Exec(sql); }
+    std::vector<std::string> Column(const std::string& sql) const { return RawConnection(DatabaseFile()).Column(sql); }
+
+    // A record set on the expense lines with every field declared, on this test's alias.
+    std::unique_ptr<Table> ExpenseLines(const std::string& name = "Tbl_Pga_Scholing") const;
+    // The taxpayer table with its four fields.
+    std::unique_ptr<Table> Taxpayers() const;
+    void AddTaxpayer(int id, const std::string& name) const;
+    void AddLine(int id, const std::string& cat, const std::string& omschrijving, double bedrag,
+                 const std::string& aangever = "1") const;
+
+    std::string directory_;
+};
+
+}  // namespace scholing
