@@ -542,12 +542,13 @@ Table::RowView::~RowView()
 
 void Table::LoadCurrent()
 {
-    if (cursor_->OnRow()) {
-        buffer_ = cursor_->Current().values;
-    } else {
-        std::fill(buffer_.begin(), buffer_.end(), FieldValue());
-    }
     assigned_.assign(fields_.size(), false);
+    if (!cursor_->OnRow()) {
+        // No row was fetched: every field, calculated ones included, reads null.
+        std::fill(buffer_.begin(), buffer_.end(), FieldValue());
+        return;
+    }
+    buffer_ = cursor_->Current().values;
     CalculateFields();
 }
 
@@ -732,7 +733,7 @@ void Table::CheckConsistency() const
             if (buffer_[i] != expected) fail("the buffer differs from the current row in " + fields_[i]->FieldName());
         }
     }
-    if (!OnCalcFields && state_ != DataSetState::Insert) {
+    if ((!OnCalcFields || !onRow) && state_ != DataSetState::Insert) {
         for (std::size_t i = 0; i < n; ++i) {
             if (fields_[i]->Calculated() && !IsNull(buffer_[i])) fail("a calculated field holds a value nothing computed");
         }

@@ -36,7 +36,8 @@
 // Checking browse mode first lets every data link put its value into the row, so a value a
 // control holds counts as a modification.
 // Every fetch of a row into the buffer (open, moves, refresh, after post, cancel) runs
-// OnCalcFields with all calculated fields null at its start. Every state change is reported
+// OnCalcFields with all calculated fields null at its start; without a current row nothing is
+// fetched, no computation runs and every field reads null. Every state change is reported
 // to the data sources on the table, except the passing CalcFields state. Calls outside the
 // allowed states raise a DatabaseError, never undefined behaviour. Reading a field of a
 // closed or empty set gives null.

@@ -213,6 +213,25 @@ TEST_F(StoreTest, CalculatedFieldsStartNullAndAreComputedOnEveryFetch)
     EXPECT_EQ(computations, 4);
 }
 
+TEST_F(StoreTest, ASetWithoutRowsComputesNothingAndReadsNull)
+{
+    auto lines = ExpenseLines();
+    Field& constant = lines->AddCalculatedField("CONSTANT", FieldType::Money);
+    int computations = 0;
+    lines->OnCalcFields = [&](Table&) {
+        ++computations;
+        constant.SetInteger(500);
+    };
+    lines->Open();
+    EXPECT_TRUE(constant.IsNull());
+    lines->Refresh();
+    lines->Append();
+    lines->Cancel();
+    EXPECT_EQ(computations, 0);
+    EXPECT_TRUE(constant.IsNull());
+    EXPECT_NO_THROW(lines->CheckConsistency());
+}
+
 struct LayoutCase {
     const char* name;
     const char* columns;  // of the stored "Pga_Scholings.db"
