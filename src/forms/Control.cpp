@@ -5,7 +5,9 @@
 
 #include "base/Errors.h"
 #include "forms/Canvas.h"
+#include "forms/Application.h"
 #include "forms/Form.h"
+#include "forms/ImageSurface.h"
 
 namespace scholing {
 
@@ -216,6 +218,12 @@ void Control::NotifyFontChanged()
     for (Control* child : children_)
         if (child->parentFont_) child->NotifyFontChanged();
     Invalidate();
+}
+
+Size Control::MeasureText(const std::string& text, const Font& font) const
+{
+    if (const Form* form = GetForm()) return form->GetApplication().GetBackend().MeasureText(text, font);
+    return ImageSurface::FixedTextSize(text, font);
 }
 
 void Control::Invalidate()

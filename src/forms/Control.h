@@ -94,6 +94,9 @@ public:
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool parentFont);
 
+    // One line of text as the form's backend measures it (a fixed metric off any form).
+    Size MeasureText(const std::string& text, const Font& font) const;
+
     void Invalidate();
     void InvalidateRect(const Rect& rect);  // own coordinates
     // Paints what is invalid at once.
@@ -108,6 +111,9 @@ public:
     // The typed character may be dropped (set to 0) or replaced.
     std::function<void(Control&, unsigned char& key)> OnKeyPress;
 
+    // A typed character is about to be routed to this focused control, before the form's key
+    // preview sees it; a grid opens its cell editor here, so the editor takes the character.
+    virtual void CharComing(unsigned char /*key*/) {}
     // Routing steps, called by the form: the bound handler first, then the built-in behaviour
     // unless the handler dropped the key.
     void DoKeyDown(int& key, ShiftState shift);

@@ -181,7 +181,7 @@ void Edit::MouseDown(Point, MouseButton, ShiftState) {}
 int Edit::TextLeft(Canvas& canvas, const std::string& shown) const
 {
     const int width = canvas.TextExtent(shown, GetFont()).width;
-    switch (alignment_) {
+    switch (PaintAlignment()) {
     case TextAlign::Left: break;
     case TextAlign::Right: return Width() - Margin() - width - 1;
     case TextAlign::Center: return (Width() - width) / 2;

@@ -56,6 +56,8 @@ protected:
     virtual std::string ShownText() const { return Text(); }
     // Sets the text without moving the caret to the end or running OnChange.
     void StoreText(const std::string& text);
+    // The alignment the text is painted in.
+    virtual TextAlign PaintAlignment() const { return alignment_; }
 
     static constexpr Color SelectionColor{0, 0, 128};
 

@@ -90,7 +90,9 @@ void Form::FocusControl(Control* target)
     Control* common = old;
     while (common && common != this && !(target && common->Contains(target))) {
         common->DoExit();
-        if (activeControl_ != old) return;  // an exit handler moved the focus itself
+        // An exit handler that moved the focus itself wins; one that only hid the control
+        // being left (a grid its cell editor) does not stop the move.
+        if (activeControl_ != old && activeControl_) return;
         common = common->Parent();
     }
     activeControl_ = target;
@@ -337,6 +339,7 @@ void Form::HandleChar(unsigned char character)
 void Form::RouteChar(unsigned char character)
 {
     if (menu_ && menu_->DropDownOpen()) return;
+    if (activeControl_) activeControl_->CharComing(character);
     if (keyPreview_ && OnKeyPress) {
         OnKeyPress(*this, character);
         if (character == 0) return;

@@ -1,0 +1,59 @@
+#pragma once
+// A single-line edit on one field of a data source. Not focused it shows the field's display
+// text, focused its edit text (a read-only edit keeps the display text). The first typed
+// change puts the set into edit state (an empty set: insert); a printable character the field
+// cannot take is dropped with a beep; Escape gives back the field's text. The text goes into
+// the field when the record is updated (a post gathering the controls' values) and when the
+// edit loses the focus; if that raises, the edit selects its text and keeps the focus.
+
+#include <memory>
+#include <string>
+
+#include "forms/Edit.h"
+
+namespace scholing {
+
+class DataSource;
+class Field;
+
+class DBEdit : public Edit {
+public:
+    DBEdit(Control* parent, std::string name);
+    ~DBEdit() override;
+
+    DataSource* GetDataSource() const;
+    void SetDataSource(DataSource* source);
+    const std::string& DataField() const { return dataField_; }
+    void SetDataField(const std::string& fieldName);
+    // The bound field while the set is open; null otherwise.
+    Field* GetField() const;
+    // The user changed the text since it was last loaded from the field.
+    bool Modified() const { return modified_; }
+
+    // Writes a changed text into the field now (the set must be editing).
+    void UpdateRecord();
+
+protected:
+    void KeyDown(int& key, ShiftState shift) override;
+    void KeyPress(unsigned char& key) override;
+    void FocusEntered() override;
+    void FocusLeaving() override;
+    bool CanModify() override;
+    void Changed() override;
+    TextAlign PaintAlignment() const override;
+
+private:
+    class Link;
+
+    // Shows the field's value again, dropping what the user typed.
+    void LoadFromField();
+    bool FieldEditable() const;
+
+    std::unique_ptr<Link> link_;
+    std::string dataField_;
+    bool modified_ = false;
+    bool loading_ = false;
+    bool hasFocus_ = false;
+};
+
+}  // namespace scholing

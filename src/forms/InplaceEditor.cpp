@@ -1,0 +1,81 @@
+#include "forms/InplaceEditor.h"
+
+#include "forms/Application.h"
+#include "forms/DBGrid.h"
+#include "forms/Form.h"
+
+namespace scholing {
+
+InplaceEditor::InplaceEditor(DBGrid& grid) : Edit(&grid, ""), grid_(grid)
+{
+    SetTabStop(false);
+    SetBorderStyle(BorderStyle::None);
+    SetParentFont(true);
+    SetVisible(false);
+}
+
+bool InplaceEditor::WantsKey(int key, ShiftState shift) const
+{
+    return grid_.WantsKey(key, shift);
+}
+
+void InplaceEditor::Load(const std::string& text)
+{
+    loading_ = true;
+    SetText(text);
+    loading_ = false;
+    SelectAll();
+}
+
+void InplaceEditor::KeyDown(int& key, ShiftState shift)
+{
+    bool toGrid = false;
+    switch (key) {
+    case Key::Up:
+    case Key::Down:
+    case Key::Prior:
+    case Key::Next:
+    case Key::Escape:
+    case Key::F2: toGrid = true; break;
+    case Key::Tab: toGrid = !shift.alt; break;
+    case Key::Insert: toGrid = shift.None(); break;
+    case Key::Delete: toGrid = shift.ctrl; break;
+    default: break;
+    }
+    if (toGrid) {
+        grid_.DoKeyDown(key, shift);
+        key = 0;
+        return;
+    }
+    if (grid_.OnKeyDown) grid_.OnKeyDown(grid_, key, shift);
+    if (key != 0) Edit::KeyDown(key, shift);
+}
+
+void InplaceEditor::KeyPress(unsigned char& key)
+{
+    grid_.DoKeyPress(key);
+    if (key == 0) return;
+    if (key >= 32 && !grid_.CanEditAcceptKey(key)) {
+        if (Form* form = GetForm()) form->GetApplication().Beep();
+        key = 0;
+        return;
+    }
+    if (key == 9 || key == 13 || key == 27) {
+        key = 0;
+        return;
+    }
+    Edit::KeyPress(key);
+}
+
+bool InplaceEditor::CanModify()
+{
+    return !ReadOnly() && grid_.CanEditModify();
+}
+
+void InplaceEditor::Changed()
+{
+    if (!loading_) grid_.EditorChanged();
+    Edit::Changed();
+}
+
+}  // namespace scholing
