@@ -33,7 +33,8 @@ std::string ConnectionKey(const std::string& directory)
 {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
-    return error ? directory : absolute.lexically_normal().string();
+    if (error) return DatabaseFile(directory);
+    return (absolute / Database::FileName).lexically_normal().string();
 }
 
 std::string Reason(sqlite3* handle, int code)
