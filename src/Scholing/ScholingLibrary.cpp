@@ -1,6 +1,10 @@
 #include "Scholing/ScholingLibrary.h"
 
+#include "Scholing/HoofdMainWindow.h"
+#include "Scholing/LibraryPlatform.h"
 #include "base/CallValues.h"
+#include "environment/SettingsStore.h"
+#include "forms/Backend.h"
 
 namespace scholing {
 
@@ -28,7 +32,8 @@ void ScholingLibrary::Call(std::int32_t aangeverNr, std::int32_t belastingplicht
 
 ScholingLibrary& TheLibrary()
 {
-    static ScholingLibrary library(nullptr);
+    static ScholingLibrary library(
+        std::make_unique<HoofdMainWindow>(MakeLibraryBackend(), MakeLibrarySettingsStore(), ReadLibraryResource));
     return library;
 }
 

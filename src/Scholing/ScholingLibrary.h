@@ -19,10 +19,10 @@ public:
               HostPlacement placement, std::int32_t& result);
 
 private:
-    std::unique_ptr<MainWindowService> mainWindow_;  // null until a window toolkit is wired in
+    std::unique_ptr<MainWindowService> mainWindow_;  // null: calls without a window
 };
 
-// The library-wide instance, started on first use.
+// The library-wide instance with the main window on this platform, started on first use.
 ScholingLibrary& TheLibrary();
 
 }  // namespace scholing

@@ -1,0 +1,360 @@
+#include "Hoofd/TFrm_Hoofd.h"
+
+#include "DataModule/ExpenseGridHook.h"
+#include "DataModule/InfoTextHook.h"
+#include "DataModule/TDataModule1.h"
+#include "Hoofd/IconFile.h"
+#include "base/CallValues.h"
+#include "calculation/CategoryTotals.h"
+#include "calculation/ProgressHook.h"
+#include "calculation/ResultWriteBack.h"
+#include "environment/AliasDirectory.h"
+#include "environment/ColorScheme.h"
+#include "environment/SetFormatSettings.h"
+#include "environment/WindowSettings.h"
+#include "environment/WindowSettingsTarget.h"
+#include "forms/Application.h"
+#include "tablestore/Session.h"
+
+namespace scholing {
+
+namespace {
+
+constexpr char DoubleThresholdMissing[] =
+    "Let op: U heeft de vraag over toepassing dubbele drempel nog NIET ingevuld.";
+
+bool Editing(const Table& table)
+{
+    return table.State() == DataSetState::Edit || table.State() == DataSetState::Insert;
+}
+
+}  // namespace
+
+// Restores the host's window when it goes, whatever happened before.
+struct TFrm_Hoofd::HostWindowRestorer {
+    TFrm_Hoofd& window;
+    ~HostWindowRestorer() { window.RestoreHostWindow(); }
+};
+
+class TFrm_Hoofd::WindowHooks final : public ExpenseGridHook, public InfoTextHook, public ProgressHook {
+public:
+    explicit WindowHooks(TFrm_Hoofd& window) : window_(window) {}
+
+    void GridToFirstColumn() override { window_.DBGrid_Scholing.SetSelectedIndex(0); }
+    void FocusGrid() override { window_.DBGrid_Scholing.SetFocus(); }
+    void SetText(const std::string& text) override { window_.RichEdit1.SetText(text); }
+    void SetMaximum(int maximum) override { window_.ProgressBar_Scholing.SetMax(maximum); }
+    void SetPosition(int position) override
+    {
+        window_.ProgressBar_Scholing.SetPosition(position);
+        window_.ProgressBar_Scholing.Repaint();
+    }
+    void StepIt() override
+    {
+        window_.ProgressBar_Scholing.StepIt();
+        window_.ProgressBar_Scholing.Repaint();
+    }
+
+private:
+    TFrm_Hoofd& window_;
+};
+
+// The five window settings as they apply to the window, each at once.
+class TFrm_Hoofd::SettingsTarget final : public WindowSettingsTarget {
+public:
+    explicit SettingsTarget(TFrm_Hoofd& window) : window_(window) {}
+
+    int ScreenWidth() const override { return Backend().ScreenSize().width; }
+    int ScreenHeight() const override { return Backend().ScreenSize().height; }
+    void SetLeft(int left) override { window_.SetLeft(left); }
+    void SetTop(int top) override { window_.SetTop(top); }
+    void SetWidth(int width) override { window_.SetWidth(width); }
+    void SetHeight(int height) override { window_.SetHeight(height); }
+    void SetTabHeight(int tabHeight) override { window_.PageControl1.SetTabHeight(tabHeight); }
+
+private:
+    scholing::Backend& Backend() const { return window_.GetApplication().GetBackend(); }
+
+    TFrm_Hoofd& window_;
+};
+
+TFrm_Hoofd::TFrm_Hoofd(Application& application, TDataModule1& dataModule, const HoofdSurroundings& surroundings)
+    : Form(application, "Frm_Hoofd"),
+      GTDBForm1(Make<FormScaler>(*this, "GTDBForm1", DesignClientSize)),
+      XPMenu1(Make<MenuSkin>("XPMenu1")),
+      MainMenu1(Make<MainMenu>(*this, "MainMenu1")),
+      Aangifte1(Make<MenuItem>("Aangifte1", "Aangifte")),
+      Nieuw1(Make<MenuItem>("Nieuw1", "Nieuw")),
+      Afsluiten1(Make<MenuItem>("Afsluiten1", "Afsluiten")),
+      Help1(Make<MenuItem>("Help1", "Help")),
+      ToolBar(Make<CaptionToolBar>(this, "ToolBar")),
+      SpeedButton1(Make<SpeedButton>(&ToolBar, "SpeedButton1")),
+      SpeedButton2(Make<SpeedButton>(&ToolBar, "SpeedButton2")),
+      SpeedButton3(Make<SpeedButton>(&ToolBar, "SpeedButton3")),
+      PageControl1(Make<PageControl>(this, "PageControl1")),
+      TabSheet_Scholing(Make<TabSheet>(PageControl1, "TabSheet_Scholing", "Scholingsuitgaven")),
+      DBGrid_Scholing(Make<DBGrid>(&TabSheet_Scholing, "DBGrid_Scholing")),
+      Memo_Scholing(Make<Memo>(&TabSheet_Scholing, "Memo_Scholing")),
+      StatusBar_Scholing(Make<TAdvStatusBar>(&TabSheet_Scholing, "StatusBar_Scholing")),
+      ProgressBar_Scholing(Make<ProgressBar>(&StatusBar_Scholing, "ProgressBar_Scholing")),
+      TabSheet_Aandeel(Make<TabSheet>(PageControl1, "TabSheet_Aandeel", "Aandeel in %")),
+      Panel_Aandeel(Make<Panel>(&TabSheet_Aandeel, "Panel_Aandeel")),
+      Label3(Make<Label>(&Panel_Aandeel, "Label3", "Aandeel Partner")),
+      DBEdit4(Make<DBEdit>(&Panel_Aandeel, "DBEdit4")),
+      LabelDubbeleDrempel(Make<Label>(&Panel_Aandeel, "LabelDubbeleDrempel", "Dubbele drempel toepassen")),
+      DBEditDubbeleDrempel(Make<DBEdit>(&Panel_Aandeel, "DBEditDubbeleDrempel")),
+      Memo1(Make<Memo>(&Panel_Aandeel, "Memo1")),
+      StatusBar_Aandeel(Make<TAdvStatusBar>(&TabSheet_Aandeel, "StatusBar_Aandeel")),
+      TabSheet_Overzicht(Make<TabSheet>(PageControl1, "TabSheet_Overzicht", "Overzicht")),
+      Panel_Info(Make<Panel>(&TabSheet_Overzicht, "Panel_Info")),
+      Panel_Overzicht1(Make<Panel>(&TabSheet_Overzicht, "Panel_Overzicht1")),
+      Label4(Make<Label>(&Panel_Overzicht1, "Label4", "Belastingpl. studiekosten    ")),
+      DBEdit1(Make<DBEdit>(&Panel_Overzicht1, "DBEdit1")),
+      Label8(Make<Label>(&Panel_Overzicht1, "Label8", "Standaard studieperiode    ")),
+      DBEdit5(Make<DBEdit>(&Panel_Overzicht1, "DBEdit5")),
+      Label1(Make<Label>(&Panel_Overzicht1, "Label1", "Partner studiekosten    ")),
+      DBEdit9(Make<DBEdit>(&Panel_Overzicht1, "DBEdit9")),
+      Label11(Make<Label>(&Panel_Overzicht1, "Label11", "Standaard studieperiode    ")),
+      DBLineEdit2(Make<TDBLineEdit>(&Panel_Overzicht1, "DBLineEdit2")),
+      Label6(Make<Label>(&Panel_Overzicht1, "Label6", "Totaal studiekosten    ")),
+      DBEdit3(Make<DBEdit>(&Panel_Overzicht1, "DBEdit3")),
+      Label5(Make<Label>(&Panel_Overzicht1, "Label5", "Af: vergoeding    ")),
+      DBEdit2(Make<DBEdit>(&Panel_Overzicht1, "DBEdit2")),
+      Label2(Make<Label>(&Panel_Overzicht1, "Label2", "Af: drempel")),
+      DBLineEdit1(Make<TDBLineEdit>(&Panel_Overzicht1, "DBLineEdit1")),
+      Label7(Make<Label>(&Panel_Overzicht1, "Label7", "Totaal studiekosten    ")),
+      DBEdit6(Make<DBEdit>(&Panel_Overzicht1, "DBEdit6")),
+      RichEdit1(Make<RichEdit>(&Panel_Overzicht1, "RichEdit1")),
+      Panel_Overzicht2(Make<Panel>(&TabSheet_Overzicht, "Panel_Overzicht2")),
+      Label9(Make<Label>(&Panel_Overzicht2, "Label9", "Aandeel belastingplichtige     ")),
+      DBEdit7(Make<DBEdit>(&Panel_Overzicht2, "DBEdit7")),
+      Label12(Make<Label>(&Panel_Overzicht2, "Label12", "Aandeel partner   ")),
+      DBEdit8(Make<DBEdit>(&Panel_Overzicht2, "DBEdit8")),
+      StatusBar_Overzicht(Make<TAdvStatusBar>(&TabSheet_Overzicht, "StatusBar_Overzicht")),
+      ProgressBar1(Make<ProgressBar>(&StatusBar_Overzicht, "ProgressBar1")),
+      dataModule_(dataModule),
+      surroundings_(surroundings)
+{
+    // The scaler starts from the design size: it must not see the window being laid out.
+    SetScaler(nullptr);
+    LoadDesign();
+    SetScaler(&GTDBForm1);
+    BindEvents();
+}
+
+TFrm_Hoofd::~TFrm_Hoofd()
+{
+    dataModule_.SetHooks({});
+    GetApplication().OnException = nullptr;
+}
+
+void TFrm_Hoofd::BindEvents()
+{
+    hooks_ = std::make_unique<WindowHooks>(*this);
+    DataModuleHooks lent;
+    lent.expenseGrid = hooks_.get();
+    lent.infoText = hooks_.get();
+    dataModule_.SetHooks(lent);
+
+    OnCreate = [this](Form& f) { FormCreate(f); };
+    OnShow = [this](Form& f) { FormShow(f); };
+    OnActivate = [this](Form& f) { GTDBForm1GTOnActivate(f); };
+    OnCloseQuery = [this](Form& f, bool& canClose) { GTDBForm1GTOnCloseQuery(f, canClose); };
+    OnClose = [this](Form& f) { FormClose(f); };
+    OnMoved = [this](Form& f, Point topLeft) { WMMove(f, topLeft); };
+    OnPlaybackEndedOpen = [this](Form& f) { PlaybackEndedOpen(f); };
+
+    PageControl1.OnChanging = [this](PageControl& p, int newIndex, bool& allow) {
+        PageControl1Changing(p, newIndex, allow);
+    };
+    PageControl1.OnChange = [this](Control&) { PageControl1Change(PageControl1); };
+
+    Memo_Scholing.OnEnter = [this](Control& c) { Memo_ScholingEnter(c); };
+    for (DBEdit* amount : {&DBEdit1, &DBEdit2, &DBEdit3, &DBEdit5, &DBEdit6, &DBEdit7, &DBEdit8, &DBEdit9})
+        amount->OnEnter = [this](Control& c) { DBEdit1Enter(c); };
+    RichEdit1.OnEnter = [this](Control& c) { RichEdit1Enter(c); };
+    for (TDBLineEdit* line : {&DBLineEdit1, &DBLineEdit2}) line->OnChange = [this](Control& c) { DBLineEdit1Change(c); };
+
+    Afsluiten1.OnClick = [this](MenuItem& m) { Afsluiten1Click(m); };
+}
+
+void TFrm_Hoofd::FormCreate(Form&)
+{
+    SetFormatSettings();
+    // The window has no automatic scrolling to switch off; the scaler's aspect ratio goes.
+    GTDBForm1.SetKeepAspectRatio(false);
+    GetApplication().OnException = [this](const std::exception& error) { HandleWindowError(error); };
+    SettingsTarget target(*this);
+    ApplyWindowSettings(surroundings_.settings, target);
+    GetApplication().SetIcon(DecodeIconFile(surroundings_.rawResource("PIJL")));
+    ToolBar.SetColor(ToolBarColorAtCreation);
+    XPMenu1.SetIconBackColor(MenuIconBackColor);
+    XPMenu1.SetSelectColor(MenuSelectColor);
+    XPMenu1.SetCheckedColor(MenuCheckedColor);
+    XPMenu1.SetColor(MenuColor);
+    DefaultSession().SetNetworkControlDirectory(AliasDirectory(TDataModule1::Alias));
+}
+
+void TFrm_Hoofd::FormShow(Form& sender)
+{
+    // The window system may have placed the window before this call's position was known.
+    WMMove(sender, BoundsRect().TopLeft());
+    GetApplication().GetBackend().SetForeignWindowVisible(CurrentCallValues().hostWindowHandle, false);
+    PageControl1.SetActivePageIndex(0);
+    DBGrid_Scholing.SetDefaultRowHeight(20);
+    dataModule_.OpenAndLinkTables();
+}
+
+void TFrm_Hoofd::GTDBForm1GTOnActivate(Form&)
+{
+    const bool partner = HasFiscalPartner();
+    ToolBar.SetColor(partner ? ToolBarColorTaxpayerAndPartner : ToolBarColorTaxpayerAlone);
+    DrawToolBarCaption(ToolBar, partner ? "BELASTINGPLICHTIGE & PARTNER" : "BELASTINGPLICHTIGE", {0, 0, 0});
+}
+
+void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
+{
+    if (PageControl1.ActivePageIndex() != 0) return;
+    PostPendingExpenseLine();
+    CategoryTotals(dataModule_, GetApplication(), *hooks_).Reaggregate();
+}
+
+void TFrm_Hoofd::PostPendingExpenseLine()
+{
+    // Checking browse mode lets the grid put the cell it is editing into the line first.
+    Table& lines = dataModule_.Tbl_Pga_Scholing;
+    if (Editing(lines)) lines.Refresh();
+}
+
+void TFrm_Hoofd::PageControl1Change(PageControl&)
+{
+    switch (PageControl1.ActivePageIndex()) {
+    case 0: ShowExpensePage(); break;
+    case 1: ShowSharePage(); break;
+    case 2: ShowOverviewPage(); break;
+    default: break;
+    }
+}
+
+void TFrm_Hoofd::ShowExpensePage()
+{
+    SetCaption("Scholings uitgaven");
+    DBGrid_Scholing.SetFocus();
+    dataModule_.Tbl_Pga_Scholing.Last();
+}
+
+void TFrm_Hoofd::ShowSharePage()
+{
+    SetCaption("Scholings uitgaven algemeen");
+    DBEdit4.SetFocus();
+}
+
+void TFrm_Hoofd::ShowOverviewPage()
+{
+    if (!DoubleThresholdAnswered()) {
+        AskForDoubleThreshold();
+        return;
+    }
+    dataModule_.Tbl_Totalen.Refresh();
+    SetCaption("Scholings uitgaven overzicht");
+    PageControl1.SetFocus();
+    for (DBEdit* amount : {&DBEdit1, static_cast<DBEdit*>(&DBLineEdit1), &DBEdit2, &DBEdit6, &DBEdit7, &DBEdit8})
+        if (amount->Text().empty()) amount->ShowText("0");
+}
+
+void TFrm_Hoofd::AskForDoubleThreshold()
+{
+    PageControl1.SetActivePageIndex(1);
+    ShowSharePage();
+    DBEditDubbeleDrempel.SetFocus();
+    GetApplication().Show(DoubleThresholdMissing, MessageIcon::Warning, MessageButtons::Ok);
+}
+
+bool TFrm_Hoofd::DoubleThresholdAnswered() const
+{
+    return !dataModule_.Tbl_Pga_ScholingAlg.FieldByName("DUBBELE_DREMPEL").IsNull();
+}
+
+bool TFrm_Hoofd::HasFiscalPartner() const
+{
+    return dataModule_.Tbl_Belastingplichtige.FieldByName("FISCAAL_PARTNER").AsString() == "J";
+}
+
+void TFrm_Hoofd::Memo_ScholingEnter(Control&)
+{
+    DBGrid_Scholing.SetFocus();
+}
+
+void TFrm_Hoofd::DBEdit1Enter(Control&)
+{
+    PageControl1.SetFocus();
+}
+
+void TFrm_Hoofd::RichEdit1Enter(Control&)
+{
+    PageControl1.SetFocus();
+}
+
+void TFrm_Hoofd::DBLineEdit1Change(Control& sender)
+{
+    static_cast<TDBLineEdit&>(sender).SetLineColor({255, 255, 255});
+}
+
+void TFrm_Hoofd::WMMove(Form&, Point)
+{
+    const CallValues& values = CurrentCallValues();
+    if (Left() != values.pinnedLeft || Top() != values.pinnedTop)
+        SetBounds(values.pinnedLeft, values.pinnedTop, Width(), Height());
+}
+
+void TFrm_Hoofd::GTDBForm1GTOnCloseQuery(Form&, bool& canClose)
+{
+    Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
+    // Tables that never opened hold no answer to store or ask for; refusing would keep the
+    // window, and the host, waiting for good.
+    if (!answers.Active()) return;
+    if (!DoubleThresholdAnswered() && !HasFiscalPartner()) {
+        // Without a fiscal partner there is nothing to ask: the answer is "N".
+        if (!Editing(answers)) answers.Edit();
+        answers.FieldByName("DUBBELE_DREMPEL").SetString("N");
+        answers.Post();
+        answers.FlushBuffers();
+    }
+    if (!DoubleThresholdAnswered()) {
+        AskForDoubleThreshold();
+        canClose = false;
+    }
+}
+
+void TFrm_Hoofd::FormClose(Form&)
+{
+    // A set that never opened has nothing to post; refreshing it would keep the window open
+    // for good.
+    for (Table* table : {&dataModule_.Tbl_Pga_Scholing, &dataModule_.Tbl_Pga_ScholingAlg})
+        if (table->Active()) table->Refresh();
+    const HostWindowRestorer restore{*this};
+    ResultWriteBack(dataModule_, GetApplication()).WriteBackAndClose();
+}
+
+void TFrm_Hoofd::PlaybackEndedOpen(Form&)
+{
+    const HostWindowRestorer restore{*this};
+    dataModule_.CloseTables();
+}
+
+void TFrm_Hoofd::RestoreHostWindow()
+{
+    GetApplication().GetBackend().SetForeignWindowVisible(CurrentCallValues().hostWindowHandle, true);
+}
+
+void TFrm_Hoofd::HandleWindowError(const std::exception& error)
+{
+    GetApplication().ShowException(error);
+}
+
+void TFrm_Hoofd::Afsluiten1Click(MenuItem&)
+{
+    Close();
+}
+
+}  // namespace scholing

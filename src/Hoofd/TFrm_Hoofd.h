@@ -1,0 +1,151 @@
+#pragma once
+// The main window Frm_Hoofd: a tool bar, a menu and three pages (the expense lines, the
+// partner's share with the double-threshold answer, the overview of the computation). It
+// hides the host's window while it is shown, opens the tables for the taxpayer, refuses to
+// close while a required answer is missing, writes the results back when it closes and
+// restores the host's window. It stands at the position the host pinned.
+
+#include <exception>
+#include <memory>
+
+#include "Hoofd/HoofdSurroundings.h"
+#include "controls/AdvStatusBar.h"
+#include "controls/CaptionToolBar.h"
+#include "controls/SumLineDBEdit.h"
+#include "forms/DBEdit.h"
+#include "forms/DBGrid.h"
+#include "forms/Form.h"
+#include "forms/FormScaler.h"
+#include "forms/Label.h"
+#include "forms/MainMenu.h"
+#include "forms/Memo.h"
+#include "forms/MenuItem.h"
+#include "forms/MenuSkin.h"
+#include "forms/PageControl.h"
+#include "forms/Panel.h"
+#include "forms/ProgressBar.h"
+#include "forms/RichEdit.h"
+#include "forms/SpeedButton.h"
+#include "forms/TabSheet.h"
+
+namespace scholing {
+
+class TDataModule1;
+
+class TFrm_Hoofd : public Form {
+public:
+    // Builds the window at its design size and lends the data module its hooks; the creation
+    // steps run when the builder calls Created().
+    TFrm_Hoofd(Application& application, TDataModule1& dataModule, const HoofdSurroundings& surroundings);
+    ~TFrm_Hoofd() override;
+
+    static constexpr Size DesignClientSize{630, 479};
+
+    // Life cycle.
+    void FormCreate(Form& sender);
+    void FormShow(Form& sender);
+    void GTDBForm1GTOnActivate(Form& sender);
+    void GTDBForm1GTOnCloseQuery(Form& sender, bool& canClose);
+    void FormClose(Form& sender);
+    // The move rule: back to the pinned position at every reported move.
+    void WMMove(Form& sender, Point topLeft);
+    // A playback script ended and its close was refused: the window goes without writing back.
+    void PlaybackEndedOpen(Form& sender);
+    void HandleWindowError(const std::exception& error);
+
+    // Pages.
+    void PageControl1Changing(PageControl& sender, int newIndex, bool& allowChange);
+    void PageControl1Change(PageControl& sender);
+
+    // Focus rules and the sum-line colour.
+    void Memo_ScholingEnter(Control& sender);
+    void DBEdit1Enter(Control& sender);
+    void RichEdit1Enter(Control& sender);
+    void DBLineEdit1Change(Control& sender);
+
+    // Commands.
+    void Afsluiten1Click(MenuItem& sender);
+
+    // The components, by their design names.
+    FormScaler& GTDBForm1;
+    MenuSkin& XPMenu1;
+    MainMenu& MainMenu1;
+    MenuItem& Aangifte1;
+    MenuItem& Nieuw1;
+    MenuItem& Afsluiten1;
+    MenuItem& Help1;
+    CaptionToolBar& ToolBar;
+    SpeedButton& SpeedButton1;
+    SpeedButton& SpeedButton2;
+    SpeedButton& SpeedButton3;
+    PageControl& PageControl1;
+
+    TabSheet& TabSheet_Scholing;
+    DBGrid& DBGrid_Scholing;
+    Memo& Memo_Scholing;
+    TAdvStatusBar& StatusBar_Scholing;
+    ProgressBar& ProgressBar_Scholing;
+
+    TabSheet& TabSheet_Aandeel;
+    Panel& Panel_Aandeel;
+    Label& Label3;
+    DBEdit& DBEdit4;
+    Label& LabelDubbeleDrempel;
+    DBEdit& DBEditDubbeleDrempel;
+    Memo& Memo1;
+    TAdvStatusBar& StatusBar_Aandeel;
+
+    TabSheet& TabSheet_Overzicht;
+    Panel& Panel_Info;
+    Panel& Panel_Overzicht1;
+    Label& Label4;
+    DBEdit& DBEdit1;
+    Label& Label8;
+    DBEdit& DBEdit5;
+    Label& Label1;
+    DBEdit& DBEdit9;
+    Label& Label11;
+    TDBLineEdit& DBLineEdit2;
+    Label& Label6;
+    DBEdit& DBEdit3;
+    Label& Label5;
+    DBEdit& DBEdit2;
+    Label& Label2;
+    TDBLineEdit& DBLineEdit1;
+    Label& Label7;
+    DBEdit& DBEdit6;
+    RichEdit& RichEdit1;
+    Panel& Panel_Overzicht2;
+    Label& Label9;
+    DBEdit& DBEdit7;
+    Label& Label12;
+    DBEdit& DBEdit8;
+    TAdvStatusBar& StatusBar_Overzicht;
+    ProgressBar& ProgressBar1;
+
+private:
+    void LoadDesign();
+    void BindEvents();
+
+    void ShowExpensePage();
+    void ShowSharePage();
+    void ShowOverviewPage();
+    // Page 1 with the focus on the double-threshold answer and the warning that it is missing.
+    void AskForDoubleThreshold();
+    bool DoubleThresholdAnswered() const;
+    bool HasFiscalPartner() const;
+    // A line the user is still typing goes into the table; a new line left empty is dropped.
+    void PostPendingExpenseLine();
+    void RestoreHostWindow();
+
+    // What the window lends the data module, the re-aggregation and the settings.
+    class WindowHooks;
+    class SettingsTarget;
+    struct HostWindowRestorer;
+
+    TDataModule1& dataModule_;
+    HoofdSurroundings surroundings_;
+    std::unique_ptr<WindowHooks> hooks_;
+};
+
+}  // namespace scholing

@@ -1,0 +1,38 @@
+#include "Scholing/HoofdMainWindow.h"
+
+#include "DataModule/TDataModule1.h"
+#include "Hoofd/TFrm_Hoofd.h"
+#include "environment/SettingsStore.h"
+#include "forms/Application.h"
+#include "forms/Backend.h"
+
+namespace scholing {
+
+HoofdMainWindow::HoofdMainWindow(std::unique_ptr<Backend> backend, std::unique_ptr<SettingsStore> settings,
+                                 HoofdSurroundings::ResourceReader resources)
+    : backend_(std::move(backend)),
+      settings_(std::move(settings)),
+      surroundings_{*settings_, std::move(resources)},
+      application_(std::make_unique<Application>(*backend_)),
+      dataModule_(std::make_unique<TDataModule1>(*application_))
+{
+}
+
+HoofdMainWindow::~HoofdMainWindow() = default;
+
+void HoofdMainWindow::CreateMainWindow()
+{
+    application_->ReadAutomationSettings();
+    window_ = std::make_unique<TFrm_Hoofd>(*application_, *dataModule_, surroundings_);
+    window_->Created();
+}
+
+void HoofdMainWindow::ShowMainWindowModal()
+{
+    window_->ShowModal();
+    // Nothing reads the window of an earlier call; its data-aware controls must not hear
+    // the next call's tables.
+    window_.reset();
+}
+
+}  // namespace scholing

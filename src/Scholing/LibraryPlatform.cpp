@@ -1,0 +1,54 @@
+#include "Scholing/LibraryPlatform.h"
+
+#include "environment/SettingsStore.h"
+#include "forms/Backend.h"
+
+#ifdef _WIN32
+#include "platform/win32/Win32BackendFactory.h"
+#include "platform/win32/Win32LibraryResource.h"
+#include "platform/win32/Win32SettingsStore.h"
+#else
+#include "Scholing/EmbeddedResources.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/posix/PosixSettingsStore.h"
+#endif
+
+namespace scholing {
+
+#ifdef _WIN32
+
+std::unique_ptr<Backend> MakeLibraryBackend()
+{
+    return MakeWin32Backend();
+}
+
+std::unique_ptr<SettingsStore> MakeLibrarySettingsStore()
+{
+    return std::make_unique<Win32SettingsStore>();
+}
+
+std::vector<std::uint8_t> ReadLibraryResource(const std::string& name)
+{
+    return ReadWin32LibraryResource(name);
+}
+
+#else
+
+std::unique_ptr<Backend> MakeLibraryBackend()
+{
+    return std::make_unique<HeadlessBackend>();
+}
+
+std::unique_ptr<SettingsStore> MakeLibrarySettingsStore()
+{
+    return std::make_unique<PosixSettingsStore>();
+}
+
+std::vector<std::uint8_t> ReadLibraryResource(const std::string& name)
+{
+    return ReadEmbeddedResource(name);
+}
+
+#endif
+
+}  // namespace scholing

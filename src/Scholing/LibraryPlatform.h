@@ -1,0 +1,21 @@
+#pragma once
+// The platform a call runs on: real windows on Windows, the headless backend elsewhere (no
+// window system of our own there yet), the host product's settings store, and the library's
+// raw-data resources.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scholing {
+
+class Backend;
+class SettingsStore;
+
+std::unique_ptr<Backend> MakeLibraryBackend();
+std::unique_ptr<SettingsStore> MakeLibrarySettingsStore();
+// The raw-data resource of that name the library carries; empty when it has none.
+std::vector<std::uint8_t> ReadLibraryResource(const std::string& name);
+
+}  // namespace scholing

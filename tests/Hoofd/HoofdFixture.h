@@ -1,0 +1,99 @@
+#pragma once
+// The main window on the headless backend over a temporary household database, driven as a
+// user would drive it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataModule/HouseholdDatabase.h"
+#include "DataModule/TDataModule1.h"
+#include "DataModule/TotalsUpToDate.h"
+#include "Hoofd/TFrm_Hoofd.h"
+#include "base/CallValues.h"
+#include "environment/EnvironmentDoubles.h"
+#include "forms/Application.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace scholing {
+
+// The icon file as the library carries it.
+inline std::vector<std::uint8_t> ReadResourceFile(const std::string& name)
+{
+    if (name != "PIJL") return {};
+    std::ifstream file(SCHOLING_PIJL_ICON, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class HoofdFixture : public ::testing::Test {
+protected:
+    static constexpr std::uintptr_t HostWindow = 0x4711;
+
+    HoofdFixture()
+    {
+        TotalsUpToDate() = true;
+        CurrentCallValues() = CallValues{};
+    }
+    ~HoofdFixture() override
+    {
+        window.reset();
+        dataModule.CloseTables();
+    }
+
+    // The steps of a host call up to the modal show: the window created with the previous
+    // call's values, then this call's values stored.
+    TFrm_Hoofd& Create(int aangeverNr = 1, int id = 1, Point pinned = {0, 0})
+    {
+        window = std::make_unique<TFrm_Hoofd>(application, dataModule, surroundings);
+        window->Created();
+        CurrentCallValues() = CallValues{aangeverNr, id, HostWindow, pinned.x, pinned.y};
+        return *window;
+    }
+    TFrm_Hoofd& Open(int aangeverNr = 1, int id = 1, Point pinned = {0, 0})
+    {
+        Create(aangeverNr, id, pinned);
+        window->ShowForm();
+        return *window;
+    }
+
+    HeadlessWindow& Native() { return *backend.Windows().back(); }
+    void Key(int virtualKey, ShiftState shift = {}) { Native().SendKey(virtualKey, shift); }
+    void Type(const std::string& text)
+    {
+        for (char c : text) Native().SendChar(static_cast<unsigned char>(c));
+    }
+    void Click(const Control& control)
+    {
+        const Point p = control.FormRect().Center();
+        Native().Click({p.x, p.y + window->MenuBarHeight()});
+    }
+    void ClickTab(const TabSheet& page)
+    {
+        const Point p = page.TabFormRect().Center();
+        Native().Click({p.x, p.y + window->MenuBarHeight()});
+    }
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : backend.MessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+
+    HouseholdDatabase household;
+    HeadlessBackend backend{{1024, 768}};
+    Application application{backend};
+    TDataModule1 dataModule{application};
+    test::FakeSettingsStore settings;
+    HoofdSurroundings surroundings{settings, ReadResourceFile};
+    std::unique_ptr<TFrm_Hoofd> window;
+};
+
+inline constexpr char DoubleThresholdWarning[] =
+    "Let op: U heeft de vraag over toepassing dubbele drempel nog NIET ingevuld.";
+
+}  // namespace scholing
