@@ -1,0 +1,80 @@
+// A whole modal session driven by a playback script, with its transcript.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "forms/Playback.h"
+#include "forms/TestFormFixture.h"
+#include "forms/Transcript.h"
+
+namespace scholing {
+namespace {
+
+class PlaybackTest : public TestFormFixture {
+protected:
+    PlaybackTest() : transcriptPath((std::filesystem::path(database.Directory()) / "transcript.txt").string())
+    {
+        OpenTables();
+        ui.form.OnCloseQuery = [this](Form&, bool& canClose) {
+            canClose = application.Show("Venster sluiten?", MessageIcon::Question, MessageButtons::OkCancel) ==
+                       MessageAnswer::Ok;
+        };
+        ui.form.OnClose = [this](Form& form) {
+            database.lines.Refresh();
+            form.SetCaption("Gesloten");
+        };
+    }
+
+    void Run(const std::string& script)
+    {
+        application.SetPlayback(std::make_unique<Playback>(Playback::FromText(script)));
+        application.SetTranscript(std::make_unique<Transcript>(transcriptPath));
+        ui.form.ShowModal();
+        application.SetTranscript(nullptr);
+    }
+
+    std::vector<std::string> TranscriptLines() const
+    {
+        std::ifstream file(transcriptPath);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::string transcriptPath;
+};
+
+TEST_F(PlaybackTest, ScriptedGridLinesArePostedAndTheTranscriptListsTheBoxes)
+{
+    Run("# two lines, then the close box twice\n"
+        "type 1\nkey Tab\ntype Boeken\nkey Tab\ntype 120\nkey Down\n"
+        "type 2\nkey Tab\ntype Reiskosten\nkey Tab\ntype 80\nkey Down\n"
+        "answer Cancel\nclose\nanswer OK\nclose\n");
+    EXPECT_FALSE(ui.form.IsShown());
+    EXPECT_EQ(database.Column("Regels.db", "OMSCHRIJVING"), (std::vector<std::string>{"Boeken", "Reiskosten"}));
+    EXPECT_EQ(database.Column("Regels.db", "BEDRAG"), (std::vector<std::string>{"120.0", "80.0"}));
+    EXPECT_EQ(TranscriptLines(), (std::vector<std::string>{
+                                     "messagebox question OKCancel Venster sluiten?",
+                                     "answer Cancel",
+                                     "messagebox question OKCancel Venster sluiten?",
+                                     "answer OK",
+                                     "caption Gesloten",
+                                 }));
+    EXPECT_TRUE(backend.MessageBoxes().empty()) << "the script answered, no box was shown";
+}
+
+TEST_F(PlaybackTest, AtTheEndOfTheScriptTheCloseBoxIsPressedAndARefusalIsTranscribed)
+{
+    ui.form.OnCloseQuery = [](Form&, bool& canClose) { canClose = false; };
+    int endedOpen = 0;
+    ui.form.OnPlaybackEndedOpen = [&](Form&) { ++endedOpen; };
+    Run("click TabSheet_Aandeel\nclick DBEdit4\ntype 40\n");
+    EXPECT_FALSE(ui.form.IsShown());
+    EXPECT_EQ(endedOpen, 1);
+    EXPECT_EQ(TranscriptLines(), (std::vector<std::string>{"page 1", "playback-ended-open"}));
+    EXPECT_EQ(database.general.State(), DataSetState::Insert) << "the typed share waits in its row";
+}
+
+}  // namespace
+}  // namespace scholing
