@@ -67,7 +67,8 @@ void PageControl::ChangeActivePage(int index)
     Realign();
     Invalidate();
     if (form) {
-        form->GetApplication().Record("page " + std::to_string(index));
+        // A page control being built or taken down shows its first page: no change to tell.
+        if (old) form->GetApplication().Record("page " + std::to_string(index));
         if (focusOnOld) {
             if (page->CanFocus()) {
                 form->FocusControl(page);
