@@ -88,6 +88,16 @@ void DBEdit::UpdateRecord()
     modified_ = false;
 }
 
+void DBEdit::ShowText(const std::string& text)
+{
+    loading_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{loading_};
+    SetText(text);
+}
+
 bool DBEdit::CanModify()
 {
     if (!FieldEditable()) return false;

@@ -32,6 +32,9 @@ public:
 
     // Writes a changed text into the field now (the set must be editing).
     void UpdateRecord();
+    // Shows text in place of the field's until the field's value is loaded again; the field
+    // and Modified() stay as they are.
+    void ShowText(const std::string& text);
 
 protected:
     void KeyDown(int& key, ShiftState shift) override;
