@@ -32,7 +32,8 @@ unsigned char TypedCharacter(WPARAM unit)
     const auto codePoint = static_cast<char32_t>(unit & 0xFFFF);
     if (codePoint >= 0xD800 && codePoint <= 0xDBFF) return 0;  // its second half stands for the pair
     if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) return '?';
-    if (codePoint == 0) return 0;
+    // Ctrl+Backspace types DEL, which no control takes as text and no script can type.
+    if (codePoint == 0 || codePoint == 0x7F) return 0;
     const unsigned char character = CodePointToWindows1252(codePoint);
     return character != 0 ? character : '?';
 }

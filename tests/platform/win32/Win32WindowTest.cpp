@@ -182,10 +182,16 @@ TEST_F(Win32WindowTest, TypedCharactersArriveAsWindows1252)
     ASSERT_TRUE(PumpUntilIdle(backend));
     EXPECT_THAT(client.Calls("Char"), ElementsAre("Char 233", "Char 128", "Char 223"));
     client.log.clear();
-    // Outside the code page, as an ANSI window receives it.
-    ASSERT_TRUE(KeyboardInput().Type("ā").Send());
+    // Outside the code page, as an ANSI window receives it; a surrogate pair is one character.
+    ASSERT_TRUE(KeyboardInput().Type("ā\U0001F600").Send());
     ASSERT_TRUE(PumpUntilIdle(backend));
-    EXPECT_THAT(client.Calls("Char"), ElementsAre("Char 63"));
+    EXPECT_THAT(client.Calls("Char"), ElementsAre("Char 63", "Char 63"));
+    client.log.clear();
+    // Ctrl+Backspace on Windows: DEL, which no control takes as text.
+    PostMessageW(Hwnd(), WM_CHAR, 0x7F, 0);
+    PostMessageW(Hwnd(), WM_CHAR, 'x', 0);
+    ASSERT_TRUE(PumpUntilIdle(backend));
+    EXPECT_THAT(client.Calls("Char"), ElementsAre("Char 120"));
 }
 
 TEST_F(Win32WindowTest, MouseInputArrivesInSurfaceCoordinates)
