@@ -70,6 +70,12 @@ void RowCursor::TakeBackward(std::vector<StoredRow> rows, std::optional<int> las
 bool RowCursor::First()
 {
     DropWhenStale();
+    // The rows just read from the top serve again; nothing was written since.
+    if (windowAtStart_ && windowStart_ == 0 && !window_.empty()) {
+        current_ = window_.front();
+        ordinal_ = 0;
+        return true;
+    }
     auto rows = table_.First(Block, 0);
     if (rows.empty()) {
         Reset();

@@ -1,0 +1,275 @@
+// One household of 20 lines in a database of 1,000,000 expense lines over 50,000 taxpayers:
+// locate, restrict and read it through the record sets, run the six category-total
+// statements for it, each with and without the named indexes; and the same full read through
+// the SQLite C API, to show the record sets' own overhead.
+//
+// The databases are built once per run in SCHOLING_BENCHMARK_DIR (default: the temporary
+// directory). Every statement that writes is synced to disk, so with the indexes the sync
+// dominates the category totals. The record-set overhead is meant to be read from an
+// optimized build (CMAKE_BUILD_TYPE=Release); a Debug build shows the cost of unoptimized
+// templates instead.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <vector>
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "tablestore/AliasRegistry.h"
+#include "tablestore/DataSource.h"
+#include "tablestore/HouseholdSchema.h"
+#include "tablestore/Query.h"
+#include "tablestore/Table.h"
+
+namespace scholing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Taxpayers = 50000;
+constexpr int LinesPerTaxpayer = 20;
+
+void Check(int code, sqlite3* db, const char* what)
+{
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) {
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+    }
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
+}
+
+void SetEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+// Lines are inserted in a shuffled order of taxpayers, so that one household's rows lie
+// spread over the file as they do after years of use.
+void Fill(const std::string& file)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(file.c_str(), &db), db, "open");
+    Exec(db, "PRAGMA synchronous = OFF; BEGIN");
+    sqlite3_stmt* taxpayer = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO \"Belplichtige.db\" (ID, CORRESP_NAAM, FISCAAL_PARTNER) VALUES (?, 'Naam', 'J')", -1,
+                             &taxpayer, nullptr),
+          db, "prepare");
+    sqlite3_stmt* totals = nullptr;
+    Check(sqlite3_prepare_v2(db, "INSERT INTO \"Tot_Pga.db\" (ID) VALUES (?)", -1, &totals, nullptr), db, "prepare");
+    for (int id = 1; id <= Taxpayers; ++id) {
+        for (sqlite3_stmt* statement : {taxpayer, totals}) {
+            sqlite3_bind_int(statement, 1, id);
+            Check(sqlite3_step(statement), db, "insert");
+            sqlite3_reset(statement);
+        }
+    }
+    sqlite3_finalize(taxpayer);
+    sqlite3_finalize(totals);
+
+    sqlite3_stmt* line = nullptr;
+    Check(sqlite3_prepare_v2(db,
+                             "INSERT INTO \"Pga_Scholings.db\" (ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER) VALUES (?, ?, ?, ?, ?)",
+                             -1, &line, nullptr),
+          db, "prepare");
+    std::mt19937 random(2008);
+    static const char* const categories[] = {"1", "2", "4", "5", "6", "7"};
+    std::vector<int> ids(Taxpayers);
+    std::iota(ids.begin(), ids.end(), 1);
+    for (int round = 0; round < LinesPerTaxpayer; ++round) {
+        std::shuffle(ids.begin(), ids.end(), random);
+        for (const int id : ids) {
+            sqlite3_bind_int(line, 1, id);
+            sqlite3_bind_text(line, 2, categories[random() % 6], -1, SQLITE_STATIC);
+            sqlite3_bind_text(line, 3, "Cursus boekhouden, lesgeld en boeken", -1, SQLITE_STATIC);
+            sqlite3_bind_double(line, 4, static_cast<double>(random() % 500000) / 100);
+            sqlite3_bind_text(line, 5, random() % 2 ? "1" : "2", -1, SQLITE_STATIC);
+            Check(sqlite3_step(line), db, "insert");
+            sqlite3_reset(line);
+        }
+    }
+    sqlite3_finalize(line);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// Two databases behind two aliases: "INDEXED" with the named indexes, "PLAIN" without.
+struct Databases {
+    std::string indexed;
+    std::string plain;
+
+    Databases()
+    {
+        const char* base = std::getenv("SCHOLING_BENCHMARK_DIR");
+        const fs::path root = fs::path(base && *base ? base : fs::temp_directory_path().string()) / "scholing-tablestore-benchmark";
+        fs::remove_all(root);
+        indexed = (root / "indexed").string();
+        plain = (root / "plain").string();
+        fs::create_directories(indexed);
+        fs::create_directories(plain);
+        SetEnvironment("SCHOLING_ALIASES", (root / "aliases.ini").string());
+        RegisterAlias("INDEXED", indexed);
+        RegisterAlias("PLAIN", plain);
+        CreateHouseholdSchema(indexed);
+        Fill((fs::path(indexed) / "database.sqlite3").string());
+        fs::copy_file(fs::path(indexed) / "database.sqlite3", fs::path(plain) / "database.sqlite3");
+        sqlite3* db = nullptr;
+        sqlite3_open((fs::path(plain) / "database.sqlite3").string().c_str(), &db);
+        Exec(db,
+             "DROP INDEX \"Pga_Scholings.db/Index_Pga_Scholings\"; DROP INDEX \"Pga_ScholingsAlg.db/Index_Pga_ScholingsAlg\";"
+             "DROP INDEX \"Tot_Pga.db/Index_Totalen\"; DROP INDEX \"B_Totalen.DB/Index_Totalen\";"
+             "DROP INDEX \"P_Totalen.DB/Index_Totalen\"");
+        sqlite3_close(db);
+    }
+};
+
+const Databases& Shared()
+{
+    static const Databases databases;
+    return databases;
+}
+
+// The taxpayer table as master and the expense lines restricted to it, as the data module
+// links them; without indexes the lines are restricted in primary-key order.
+struct Household {
+    Table taxpayers{"Tbl_Belastingplichtige"};
+    DataSource master{"DtSrc_Belastingplichtige"};
+    Table lines{"Tbl_Pga_Scholing"};
+
+    explicit Household(bool indexed)
+    {
+        const char* alias = indexed ? "INDEXED" : "PLAIN";
+        taxpayers.SetDatabaseName(alias);
+        taxpayers.SetTableName("Belplichtige.db");
+        taxpayers.AddField("ID", FieldType::AutoIncrement);
+        taxpayers.AddField("CORRESP_NAAM", FieldType::Text, 30);
+        lines.SetDatabaseName(alias);
+        lines.SetTableName("Pga_Scholings");
+        lines.AddField("NR", FieldType::AutoIncrement);
+        lines.AddField("ID", FieldType::Integer);
+        lines.AddField("CAT", FieldType::Text, 1);
+        lines.AddField("OMSCHRIJVING", FieldType::Text, 70);
+        lines.AddField("BEDRAG", FieldType::Money);
+        lines.AddField("AANGEVER", FieldType::Text, 1);
+        taxpayers.Open();
+        master.SetDataSet(&taxpayers);
+        lines.Open();
+        if (indexed) lines.SetIndexName("Index_Pga_Scholings");
+        lines.SetMasterSource(&master);
+    }
+
+    // Locates the taxpayer; the lines follow. Returns the sum read, so nothing is optimized away.
+    std::int64_t LocateAndRead(int id)
+    {
+        taxpayers.SetKey();
+        taxpayers.FieldByName("ID").SetInteger(id);
+        if (!taxpayers.GotoKey()) throw std::runtime_error("taxpayer not found");
+        std::int64_t sum = 0;
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            sum += lines.FieldByName("NR").AsInteger() + lines.FieldByName("BEDRAG").AsCurrency().Count();
+            sum += static_cast<std::int64_t>(lines.FieldByName("OMSCHRIJVING").AsString().size() +
+                                             lines.FieldByName("CAT").AsString().size() +
+                                             lines.FieldByName("AANGEVER").AsString().size());
+        }
+        return sum;
+    }
+};
+
+void BM_LocateRestrictRead(benchmark::State& state)
+{
+    Shared();
+    Household household(state.range(0) != 0);
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(household.LocateAndRead(static_cast<int>(random() % Taxpayers) + 1));
+    }
+    state.SetLabel(state.range(0) ? "with the named indexes" : "without indexes");
+}
+BENCHMARK(BM_LocateRestrictRead)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_CategoryTotal(benchmark::State& state)
+{
+    Shared();
+    static const std::pair<const char*, const char*> entries[] = {
+        {"SCHOOL_CAT1", "CAT = \"1\""}, {"SCHOOL_CAT2", "CAT = \"2\""}, {"SCHOOL_CAT3", "CAT = \"5\""},
+        {"SCHOOL_CAT4", "CAT = \"4\""}, {"SCHOOL_CAT6", "CAT = \"6\""}, {"SCHOOL_CAT7", "CAT = \"7\""},
+    };
+    const auto& [field, condition] = entries[state.range(0)];
+    const bool indexed = state.range(1) != 0;
+    Query query("Qry_Totalen");
+    query.SetDatabaseName(indexed ? "INDEXED" : "PLAIN");
+    query.SQL().push_back(std::string("UPDATE \"Tot_Pga.db\" SET ") + field + " = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"");
+    query.SQL().push_back(std::string("WHERE ") + condition + " AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD");
+    // A table held open keeps the connection, as the data module's tables do during a call.
+    Household household(indexed);
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        query.ParamByName("IDD").SetInteger(static_cast<int>(random() % Taxpayers) + 1);
+        query.ParamByName("IDNR").SetString("1");
+        query.ExecSQL();
+    }
+    state.SetLabel(std::string(field) + (indexed ? " with the named indexes" : " without indexes"));
+}
+BENCHMARK(BM_CategoryTotal)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})->Unit(benchmark::kMicrosecond);
+
+// The same work as LocateAndRead with the named indexes, through the C API: the taxpayer row,
+// then the household's lines in index order, every column read into the values the record
+// set would hold.
+void BM_LocateRestrictReadSqlite(benchmark::State& state)
+{
+    const Databases& databases = Shared();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((fs::path(databases.indexed) / "database.sqlite3").string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* taxpayer = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ID, CORRESP_NAAM FROM \"Belplichtige.db\" WHERE ID = ?", -1, &taxpayer, nullptr);
+    sqlite3_stmt* lines = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT NR, ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER FROM \"Pga_Scholings.db\" "
+                       "INDEXED BY \"Pga_Scholings.db/Index_Pga_Scholings\" WHERE ID = ? ORDER BY ID, NR",
+                       -1, &lines, nullptr);
+    const auto text = [](sqlite3_stmt* statement, int column) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return value ? std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    };
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        const int id = static_cast<int>(random() % Taxpayers) + 1;
+        sqlite3_bind_int(taxpayer, 1, id);
+        if (sqlite3_step(taxpayer) != SQLITE_ROW) throw std::runtime_error("taxpayer not found");
+        benchmark::DoNotOptimize(text(taxpayer, 1));
+        sqlite3_reset(taxpayer);
+        sqlite3_bind_int(lines, 1, id);
+        std::int64_t sum = 0;
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            sum += sqlite3_column_int64(lines, 0) + sqlite3_column_int64(lines, 1);
+            sum += static_cast<std::int64_t>(sqlite3_column_double(lines, 4) * 10000 + 0.5);
+            sum += static_cast<std::int64_t>(text(lines, 2).size() + text(lines, 3).size() + text(lines, 5).size());
+        }
+        sqlite3_reset(lines);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(taxpayer);
+    sqlite3_finalize(lines);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_LocateRestrictReadSqlite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+}  // namespace scholing
+
+BENCHMARK_MAIN();
