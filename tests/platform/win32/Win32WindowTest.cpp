@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "base/Errors.h"
 #include "platform/win32/Win32TestSupport.h"
 
@@ -18,7 +20,6 @@ using test::PumpUntilIdle;
 using test::RecordingClient;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::IsEmpty;
 
 class Win32WindowTest : public ::testing::Test {
 protected:
@@ -38,15 +39,19 @@ protected:
         ASSERT_EQ(GetForegroundWindow(), Hwnd()) << "real input goes to the foreground window";
         client.log.clear();
     }
-    // The input calls, without those of the modifier keys themselves.
+    // The keyboard's calls and the commands, without those of the modifier keys themselves.
     std::vector<std::string> KeyCalls() const
     {
         std::vector<std::string> calls;
         for (const auto& line : client.log) {
-            const bool modifier = line.rfind("KeyDown 16", 0) == 0 || line.rfind("KeyDown 17", 0) == 0 ||
-                                  line.rfind("KeyDown 18", 0) == 0 || line.rfind("KeyUp 16", 0) == 0 ||
-                                  line.rfind("KeyUp 17", 0) == 0 || line.rfind("KeyUp 18", 0) == 0;
-            if (!modifier && line.rfind("Paint", 0) != 0) calls.push_back(line);
+            std::istringstream words(line);
+            std::string call;
+            int key = 0;
+            words >> call >> key;
+            const bool modifier = (call == "KeyDown" || call == "KeyUp") &&
+                                  (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU);
+            if ((call == "KeyDown" || call == "KeyUp" || call == "Char" || call == "Command") && !modifier)
+                calls.push_back(line);
         }
         return calls;
     }
@@ -196,6 +201,8 @@ TEST_F(Win32WindowTest, TypedCharactersArriveAsWindows1252)
 
 TEST_F(Win32WindowTest, MouseInputArrivesInSurfaceCoordinates)
 {
+    // From outside the window, so the click's own move reaches it.
+    SetCursorPos(0, 0);
     ShowAndSettle();
     ASSERT_TRUE(test::ClickAt(Hwnd(), {40, 30}));
     ASSERT_TRUE(PumpUntil(backend, [&] { return client.Has("MouseUp 40,30 Left"); }));
@@ -307,8 +314,8 @@ TEST_F(Win32WindowTest, AWakeEndsTheWaitAfterTheCharacterOfTheKeyThatAskedForIt)
     ASSERT_TRUE(KeyboardInput().Press('A').Press('B').Send());
     while (!client.Has("KeyDown 65") && !safetyTimerFired) backend.ProcessEvents(true);
     EXPECT_FALSE(safetyTimerFired);
-    ASSERT_FALSE(client.log.empty());
-    EXPECT_EQ(client.log.back(), "Char 97");
+    ASSERT_FALSE(KeyCalls().empty());
+    EXPECT_EQ(KeyCalls().back(), "Char 97");
     EXPECT_FALSE(client.Has("KeyDown 66")) << "later input waits for the next round";
 
     client.log.clear();
