@@ -14,10 +14,9 @@ constexpr UINT WakeMessage = WM_APP;
 }  // namespace
 
 Win32Backend::Win32Backend()
-    : measureDc_(CreateCompatibleDC(nullptr)),
-      formClass_(L"Form", &Win32Window::Procedure),
-      wakeClass_(L"Wake", &Win32Backend::WakeProcedure)
+    : formClass_(L"Form", &Win32Window::Procedure), wakeClass_(L"Wake", &Win32Backend::WakeProcedure)
 {
+    measureDc_ = CreateCompatibleDC(nullptr);
     wakeWindow_ = CreateWindowExW(0, wakeClass_.Name(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   wakeClass_.Instance(), nullptr);
     if (!wakeWindow_ || !measureDc_) {
