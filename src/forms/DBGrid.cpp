@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/Windows1252.h"
 #include "forms/Application.h"
@@ -519,6 +520,15 @@ void DBGrid::MouseDown(Point p, MouseButton button, ShiftState)
     Table* table = DataSet();
     if (button != MouseButton::Left || !table || !table->Active()) return;
     const Rect area = DataArea();
+    if (options_.titles && p.y >= area.top && p.y < area.top + TitleHeight()) {
+        for (int column = 0; column < ColumnCount(); ++column) {
+            if (std::abs(p.x - TitleRect(column).right) > 2) continue;
+            resizing_ = column;
+            resizeFromX_ = p.x;
+            resizeFromWidth_ = columns_[column]->Width();
+            return;
+        }
+    }
     if (p.x >= area.right && p.x < area.right + ScrollBarWidth()) {
         const Rect thumb = ScrollThumb();
         const int width = ScrollBarWidth();
@@ -548,6 +558,21 @@ void DBGrid::MouseDown(Point p, MouseButton button, ShiftState)
             return;
         }
     }
+}
+
+void DBGrid::MouseMove(Point p, ShiftState)
+{
+    if (resizing_ < 0 || resizing_ >= ColumnCount()) return;
+    columns_[resizing_]->SetWidth(std::max(1, resizeFromWidth_ + p.x - resizeFromX_));
+}
+
+void DBGrid::MouseUp(Point p, MouseButton button, ShiftState shift)
+{
+    if (resizing_ >= 0) {
+        resizing_ = -1;
+        return;
+    }
+    Control::MouseUp(p, button, shift);
 }
 
 // ---- painting

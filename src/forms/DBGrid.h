@@ -12,7 +12,8 @@
 // asks the toolkit's confirmation and deletes the line; F2 and Enter open the cell editor, Enter
 // closes it again. A typed character opens the cell editor on the current cell with that
 // character; a character the field cannot take is dropped with a beep. With CancelOnExit an
-// unchanged new line is dropped when the grid loses the focus.
+// unchanged new line is dropped when the grid loses the focus. A column's width follows a drag
+// of the right border of its title.
 //
 // Every data cell is drawn by the default drawing (the canvas brush filled, the field's display
 // text in the column's alignment with a 2-pixel margin, in the canvas font's colour) and then
@@ -123,6 +124,8 @@ public:
     bool WantsKey(int key, ShiftState shift) const override;
     void CharComing(unsigned char key) override;
     void MouseDown(Point p, MouseButton button, ShiftState shift) override;
+    void MouseMove(Point p, ShiftState shift) override;
+    void MouseUp(Point p, MouseButton button, ShiftState shift) override;
     void ScaleFonts(double ratio) override;
 
     static constexpr Color HighlightColor{0, 0, 128};
@@ -185,6 +188,9 @@ private:
     int drawingRow_ = -1;
     InplaceEditor* editor_ = nullptr;
     bool editorModified_ = false;
+    int resizing_ = -1;  // the column whose title border is being dragged
+    int resizeFromX_ = 0;
+    int resizeFromWidth_ = 0;
 };
 
 }  // namespace scholing

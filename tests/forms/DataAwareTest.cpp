@@ -198,6 +198,19 @@ TEST_F(GridTest, TheDrawEventColoursTheCurrentLineAndNegativeAmounts)
     EXPECT_EQ(backgroundOf(2, 1), TestForm::Silver);
 }
 
+TEST_F(GridTest, DraggingATitlesRightBorderResizesItsColumn)
+{
+    ShowWithLines(1);
+    const Rect grid = ui.grid.FormRect();
+    const Rect title = ui.grid.TitleRect(1).Offset(grid.left, grid.top + ui.form.MenuBarHeight());
+    HeadlessWindow& window = Window();
+    window.Client().MouseDown({title.right, title.top + 3}, MouseButton::Left, {});
+    window.Client().MouseMove({title.right - 50, title.top + 3}, {});
+    window.Client().MouseUp({title.right - 50, title.top + 3}, MouseButton::Left, {});
+    EXPECT_EQ(ui.grid.Column(1).Width(), 400);
+    EXPECT_EQ(ui.grid.TitleRect(2).left, title.right - 50 - grid.left) << "the next column follows";
+}
+
 class DBEditTest : public TestFormFixture {
 protected:
     void ShowShare(const std::string& aandeel)

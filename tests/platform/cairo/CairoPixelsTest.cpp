@@ -1,6 +1,8 @@
 // The cairo raster surface: its primitives, and the test form painted into it, read back at
 // named places.
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,18 @@
 
 namespace scholing {
 namespace {
+
+// Cairo and fontconfig keep their font caches until told otherwise; the leak checker would
+// report them.
+class FontCaches : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const fontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 bool AnyPixel(const RasterSurface& surface, const Rect& area, Color color)
 {
