@@ -297,11 +297,13 @@ bool DBGrid::CanEditAcceptKey(unsigned char key) const
 void DBGrid::ShowEditor()
 {
     if (!CanEditShow()) return;
-    if (!editor_) editor_ = &Make<InplaceEditor>(*this);
-    editorModified_ = false;
-    LoadEditor();
-    PlaceEditor();
-    editor_->Show();
+    if (!EditorMode()) {
+        if (!editor_) editor_ = &Make<InplaceEditor>(*this);
+        editorModified_ = false;
+        LoadEditor();
+        PlaceEditor();
+        editor_->Show();
+    }
     if (Focused()) editor_->SetFocus();
 }
 
@@ -487,7 +489,7 @@ void DBGrid::KeyDown(int& key, ShiftState shift)
 
 void DBGrid::CharComing(unsigned char key)
 {
-    if (Focused() && !EditorMode() && (key == 8 || key >= 32)) ShowEditor();
+    if (Focused() && (key == 8 || key >= 32)) ShowEditor();
 }
 
 void DBGrid::KeyPress(unsigned char& key)
@@ -555,6 +557,7 @@ void DBGrid::MouseDown(Point p, MouseButton button, ShiftState)
             }
             SetSelectedIndex(column);
             if (row != table->CurrentRow()) table->MoveToRow(row);
+            HideEditor();
             return;
         }
     }

@@ -106,6 +106,27 @@ TEST_F(GridTest, TheCellEditorIsMadeOnceAndReusedAndTextGoesIntoTheFieldOfTheCol
     EXPECT_EQ(ui.grid.GetInplaceEditor(), editor);
 }
 
+TEST_F(GridTest, AClickOnAnotherCellClosesTheEditorAndAClickOnTheCurrentCellOpensIt)
+{
+    ShowWithLines(2);
+    Type("4");
+    const Rect grid = ui.grid.FormRect();
+    const auto clickCell = [&](int column, int line) {
+        const Point p = ui.grid.CellRect(column, line).Center();
+        ClickAt({grid.left + p.x, grid.top + p.y});
+    };
+    clickCell(1, 1);
+    EXPECT_FALSE(ui.grid.EditorMode());
+    EXPECT_EQ(Lines().CurrentRow(), 1);
+    EXPECT_EQ(ui.grid.SelectedIndex(), 1);
+    EXPECT_EQ(database.Column("Regels.db", "CAT"), (std::vector<std::string>{"4", "1"})) << "the line left was posted";
+    clickCell(1, 1);
+    EXPECT_TRUE(ui.grid.EditorMode());
+    EXPECT_EQ(ui.grid.GetInplaceEditor()->Text(), "Regel 2");
+    Type("x");
+    EXPECT_EQ(ui.grid.GetInplaceEditor()->Text(), "x");
+}
+
 TEST_F(GridTest, ACharacterTheFieldRefusesIsDroppedWithABeep)
 {
     ShowWithLines(1);
