@@ -146,15 +146,23 @@ protected:
         query_.ParamByName("IDD").SetInteger(Household);
         query_.ExecSQL();
         model_ = Model();
+        // One statement for all rows: every write costs a sync.
         const int count = static_cast<int>(random() % 4);
-        query_.SQL() = {"INSERT INTO \"Pga_Scholings.db\" (ID, OMSCHRIJVING, BEDRAG) VALUES (:IDD, :T, :B)"};
+        std::string values;
         for (int i = 0; i < count; ++i) {
-            const ModelRow row{"regel " + std::to_string(i), static_cast<std::int64_t>(random() % 100000) * 100};
+            const std::string n = std::to_string(i);
+            values += (i ? ", (:IDD, :T" : "(:IDD, :T") + n + ", :B" + n + ")";
+        }
+        if (count > 0) {
+            query_.SQL() = {"INSERT INTO \"Pga_Scholings.db\" (ID, OMSCHRIJVING, BEDRAG) VALUES " + values};
             query_.ParamByName("IDD").SetInteger(Household);
-            query_.ParamByName("T").SetString(*row.text);
-            query_.ParamByName("B").SetCurrency(Currency::FromCount(*row.money));
+            for (int i = 0; i < count; ++i) {
+                const ModelRow row{"regel " + std::to_string(i), static_cast<std::int64_t>(random() % 100000) * 100};
+                query_.ParamByName("T" + std::to_string(i)).SetString(*row.text);
+                query_.ParamByName("B" + std::to_string(i)).SetCurrency(Currency::FromCount(*row.money));
+                model_.rows.push_back(row);
+            }
             query_.ExecSQL();
-            model_.rows.push_back(row);
         }
         lines_->Open();
         model_.current = model_.rows.empty() ? -1 : 0;

@@ -244,6 +244,61 @@ TEST_P(SequenceTest, StateRowsAndEventsFollowTheOperations)
 INSTANTIATE_TEST_SUITE_P(Sequences, SequenceTest, ::testing::ValuesIn(sequenceCases),
                          [](const ::testing::TestParamInfo<SequenceCase>& param) { return std::string(param.param.name); });
 
+TEST_F(MasterDetailTest, LocateByKeyMovesOnlyWhenFound)
+{
+    lines_->SetMasterSource(nullptr);
+    lines_->SetIndexName("");
+    master_->Next();
+    ASSERT_EQ(master_->FieldByName("CORRESP_NAAM").AsString(), "De Vries");
+    master_->SetKey();
+    EXPECT_EQ(master_->State(), DataSetState::SetKey);
+    master_->FieldByName("ID").SetInteger(42);
+    EXPECT_FALSE(master_->GotoKey());
+    EXPECT_EQ(master_->State(), DataSetState::Browse);
+    EXPECT_EQ(master_->FieldByName("CORRESP_NAAM").AsString(), "De Vries") << "the position stays";
+    master_->SetKey();
+    master_->FieldByName("ID").SetInteger(9);
+    master_->Cancel();
+    EXPECT_EQ(master_->FieldByName("ID").AsInteger(), 8) << "a cancelled key search changes nothing";
+    master_->SetKey();
+    master_->FieldByName("ID").SetInteger(7);
+    EXPECT_TRUE(master_->GotoKey());
+    EXPECT_EQ(master_->FieldByName("CORRESP_NAAM").AsString(), "Jansen");
+    // Unrestricted and without an index: every line, in primary-key order.
+    EXPECT_EQ(lines_->RecordCount(), 3);
+    EXPECT_THAT(Shown(), ElementsAre("a", "x", "b"));
+}
+
+TEST_F(MasterDetailTest, ARestrictedSetCountsAndLocatesWithinItsMastersRows)
+{
+    EXPECT_EQ(lines_->RecordCount(), 2);
+    lines_->SetKey();
+    lines_->FieldByName("ID").SetInteger(8);
+    EXPECT_FALSE(lines_->GotoKey()) << "rows of another master are outside the set";
+    lines_->Last();
+    EXPECT_EQ(lines_->CurrentRow(), 1);
+    lines_->MoveToRow(0);
+    EXPECT_EQ(lines_->FieldByName("OMSCHRIJVING").AsString(), "a");
+    lines_->FlushBuffers();
+    master_->Close();
+    EXPECT_EQ(lines_->RecordCount(), 0) << "a closed master leaves nothing to follow";
+    master_->Open();
+    Locate(7);
+    EXPECT_EQ(lines_->RecordCount(), 2);
+}
+
+TEST_F(StoreTest, TableNamesCompareWithoutRegardToCase)
+{
+    AddLine(7, "1", "a", 1);
+    for (const char* name : {"pga_scholings", "PGA_SCHOLINGS.DB", "Pga_Scholings.db"}) {
+        auto lines = ExpenseLines();
+        lines->SetTableName(name);
+        lines->SetIndexName("index_pga_scholings");
+        lines->Open();
+        EXPECT_EQ(lines->RecordCount(), 1) << name;
+    }
+}
+
 }  // namespace
 
 }  // namespace scholing
