@@ -343,26 +343,35 @@ void Table::Post()
         if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) Fail("de tabel is niet in wijzig- of invoegmodus");
     };
     checkEditing();
-    UpdateLinks();
-    const auto sources = sources_;
-    for (DataSource* source : sources) {
-        if (std::find(sources_.begin(), sources_.end(), source) != sources_.end() && source->OnUpdateData) {
-            source->OnUpdateData(*source);
-        }
-    }
-    if (BeforePost) BeforePost(*this);
-    checkEditing();
-
+    // A handler that moves or posts the set before its write would post it again.
+    if (posting_) Fail("de tabel wordt al opgeslagen");
+    posting_ = true;
     StoredRow written;
-    if (state_ == DataSetState::Insert) {
-        written.rowid = stored_->Insert(buffer_, assigned_);
-        if (const auto key = stored_->KeyField()) written.sortValue = buffer_[*key];
-    } else {
-        written = cursor_->Current();
-        if (!stored_->Update(written.rowid, buffer_, assigned_)) {
-            Fail("de rij is intussen door een ander programma verwijderd");
+    try {
+        UpdateLinks();
+        const auto sources = sources_;
+        for (DataSource* source : sources) {
+            if (std::find(sources_.begin(), sources_.end(), source) != sources_.end() && source->OnUpdateData) {
+                source->OnUpdateData(*source);
+            }
         }
+        if (BeforePost) BeforePost(*this);
+        checkEditing();
+
+        if (state_ == DataSetState::Insert) {
+            written.rowid = stored_->Insert(buffer_, assigned_);
+            if (const auto key = stored_->KeyField()) written.sortValue = buffer_[*key];
+        } else {
+            written = cursor_->Current();
+            if (!stored_->Update(written.rowid, buffer_, assigned_)) {
+                Fail("de rij is intussen door een ander programma verwijderd");
+            }
+        }
+    } catch (...) {
+        posting_ = false;
+        throw;
     }
+    posting_ = false;
 
     const DataSetState before = state_;
     state_ = DataSetState::Browse;

@@ -220,6 +220,7 @@ private:
     std::vector<bool> assigned_;             // fields set since Edit or Insert: written by Post
     bool modified_ = false;
     bool appending_ = false;                 // the pending insert stands after the last row
+    bool posting_ = false;                   // Post is running its handlers or its write
     bool bof_ = true;
     bool eof_ = true;
     const std::vector<FieldValue>* view_ = nullptr;  // the row a RowView shows

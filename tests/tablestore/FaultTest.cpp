@@ -258,6 +258,32 @@ TEST_P(IllegalCallTest, IsADatabaseError)
 INSTANTIATE_TEST_SUITE_P(Calls, IllegalCallTest, ::testing::ValuesIn(illegalCases),
                          [](const ::testing::TestParamInfo<IllegalCase>& param) { return std::string(param.param.name); });
 
+TEST_F(StoreTest, AHandlerThatMovesTheSetDuringItsPostIsRefused)
+{
+    AddLine(7, "1", "a", 1);
+    AddLine(7, "1", "b", 2);
+    auto lines = ExpenseLines();
+    lines->BeforePost = [](Table& table) { table.Next(); };
+    lines->Open();
+    lines->Edit();
+    lines->FieldByName("OMSCHRIJVING").SetText("a2");
+    EXPECT_THROW(lines->Post(), DatabaseError);
+    EXPECT_EQ(lines->State(), DataSetState::Edit);
+    EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "a2");
+    // After the write the set may be used again: here the next line is edited.
+    lines->BeforePost = nullptr;
+    lines->AfterPost = [](Table& table) {
+        if (table.FieldByName("OMSCHRIJVING").AsString() != "a2") return;
+        table.Next();
+        table.Edit();
+        table.FieldByName("OMSCHRIJVING").SetText("b2");
+        table.Post();
+    };
+    lines->Post();
+    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("a2", "b2"));
+    EXPECT_NO_THROW(lines->CheckConsistency());
+}
+
 TEST_F(StoreTest, HostileTextIsStoredAndReadVerbatim)
 {
     const std::vector<std::string> texts = {
