@@ -51,7 +51,7 @@ protected:
         AddLine(7, "1", "b", 20);
         source_.SetDataSet(lines_.get());
         link_.SetSource(&source_);
-        source_.OnStateChange = [this](DataSource& s) { log_.push_back("state change " + std::to_string(int(s.DataSet()->State()))); };
+        source_.OnStateChange = [this](DataSource& s) { log_.push_back("state change " + StateName(s.DataSet()->State())); };
         source_.OnDataChange = [this](DataSource&, Field* field) {
             log_.push_back(field ? "data change " + field->FieldName() : "data change");
         };
@@ -73,13 +73,20 @@ TEST_F(DataSourceTest, LinksAndTheSourceHearStateRecordAndFieldChanges)
     lines_->FieldByName("CAT").SetText("2");
     lines_->Post();
     lines_->Close();
-    EXPECT_THAT(log_, ElementsAre("link active", "state change 1", "link dataset changed", "data change",  // open
-                                  "link dataset changed", "data change",                                     // next
-                                  "link editing", "state change 2",                                          // edit
-                                  "link record changed CAT", "data change CAT",                              // set
-                                  "link update data", "update data", "before post", "link not editing",      // post
-                                  "state change 1", "link dataset changed", "data change",
-                                  "link inactive", "state change 0"));                                       // close
+    EXPECT_THAT(log_, ElementsAre(
+                          // open
+                          "link active", "state change Browse", "link dataset changed", "data change",
+                          // next
+                          "link dataset changed", "data change",
+                          // edit
+                          "link editing", "state change Edit",
+                          // set a field
+                          "link record changed CAT", "data change CAT",
+                          // post
+                          "link update data", "update data", "before post", "link not editing", "state change Browse",
+                          "link dataset changed", "data change",
+                          // close
+                          "link inactive", "state change Inactive"));
 }
 
 TEST_F(DataSourceTest, WhatAControlHoldsIsPutIntoTheRowBeforeThePost)

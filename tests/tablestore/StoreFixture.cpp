@@ -25,6 +25,25 @@ void SetEnvironment(const char* name, const std::string& value)
 #endif
 }
 
+std::string StateName(DataSetState state)
+{
+    switch (state) {
+    case DataSetState::Inactive:
+        return "Inactive";
+    case DataSetState::Browse:
+        return "Browse";
+    case DataSetState::Edit:
+        return "Edit";
+    case DataSetState::Insert:
+        return "Insert";
+    case DataSetState::SetKey:
+        return "SetKey";
+    case DataSetState::CalcFields:
+        return "CalcFields";
+    }
+    return "?";
+}
+
 std::string UniqueDirectory(const std::string& prefix)
 {
     static std::atomic<int> counter{0};

@@ -20,6 +20,9 @@ namespace scholing {
 // Sets an environment variable for this process and the processes it starts.
 void SetEnvironment(const char* name, const std::string& value);
 
+// "Browse", "Edit", ...
+std::string StateName(DataSetState state);
+
 // A directory under the temporary directory that no other test uses.
 std::string UniqueDirectory(const std::string& prefix);
 

@@ -17,25 +17,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-std::string StateName(DataSetState state)
-{
-    switch (state) {
-    case DataSetState::Inactive:
-        return "Inactive";
-    case DataSetState::Browse:
-        return "Browse";
-    case DataSetState::Edit:
-        return "Edit";
-    case DataSetState::Insert:
-        return "Insert";
-    case DataSetState::SetKey:
-        return "SetKey";
-    case DataSetState::CalcFields:
-        return "CalcFields";
-    }
-    return "?";
-}
-
 class MasterDetailTest : public StoreTest {
 protected:
     MasterDetailTest()
