@@ -5,6 +5,8 @@
 #include "environment/SettingsStore.h"
 #include "forms/Application.h"
 #include "forms/Backend.h"
+#include "forms/Playback.h"
+#include "forms/Transcript.h"
 
 namespace scholing {
 
@@ -30,6 +32,9 @@ void HoofdMainWindow::CreateMainWindow()
 void HoofdMainWindow::ShowMainWindowModal()
 {
     window_->ShowModal();
+    // The call's automation ends with it: the host may read or remove the files at once.
+    application_->SetPlayback(nullptr);
+    application_->SetTranscript(nullptr);
     // Nothing reads the window of an earlier call; its data-aware controls must not hear
     // the next call's tables.
     window_.reset();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ScholingLibraryHandle.h"
 
@@ -23,36 +24,30 @@ void SetEnvironment(const char* name, const std::string& value)
 #endif
 }
 
-// Each call runs an empty playback script, so its window closes at once; no alias is known, so
-// it opens no tables, and the user's own settings stay out of it.
-class LibraryCallTest : public ::testing::Test {
-protected:
-    LibraryCallTest() : folder_(fs::temp_directory_path() / ("scholing-call-" + std::to_string(std::rand())))
-    {
-        fs::create_directories(folder_);
-        const fs::path script = folder_ / "empty.txt";
-        std::ofstream(script).close();
-        SetEnvironment("SCHOLING_PLAYBACK", script.string());
-        SetEnvironment("SCHOLING_ALIASES", (folder_ / "aliases.ini").string());
-        SetEnvironment("SCHOLING_SETTINGS", (folder_ / "settings.ini").string());
-    }
-    ~LibraryCallTest() override
-    {
-        SetEnvironment("SCHOLING_PLAYBACK", "");
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-private:
-    fs::path folder_;
-};
-
-TEST_F(LibraryCallTest, ResultHoldsArgumentOne)
+TEST(LibraryCallTest, ResultHoldsArgumentOne)
 {
     ScholingLibraryHandle library;
     for (std::int32_t declarant : {0, 1, 2, -7, 2147483647}) {
         EXPECT_EQ(library.Call(declarant, 17, 0, HostPlacementRecord{5, 6, 7, 8}), declarant);
     }
+}
+
+TEST(LibraryCallTest, TheWindowGetsTheIconTheLibraryCarries)
+{
+    const fs::path transcript = fs::temp_directory_path() / ("scholing-icon-" + std::to_string(std::rand()) + ".txt");
+    SetEnvironment("SCHOLING_TRANSCRIPT", transcript.string());
+    ScholingLibraryHandle library;
+    library.Call(1, 17, 0, HostPlacementRecord{});
+    SetEnvironment("SCHOLING_TRANSCRIPT", "");
+
+    std::ifstream file(transcript);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    file.close();
+    fs::remove(transcript);
+    ASSERT_FALSE(lines.empty()) << "the call kept a transcript";
+    EXPECT_EQ(lines.front(), "caption Scholingsuitgaven");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("pictogram"), std::string::npos) << line;
 }
 
 }  // namespace
