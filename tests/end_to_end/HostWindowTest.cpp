@@ -1,0 +1,103 @@
+// A real host window passed as argument 3: hidden while the plug-in's window is up, as seen
+// from a second thread of the host, and visible again once the call has returned.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "ScholingLibraryHandle.h"
+#include "end_to_end/HostSession.h"
+
+namespace scholing::test {
+namespace {
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND CreateHostWindow()
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = HostWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "ScholingTestHost";
+    RegisterClassA(&windowClass);
+    std::fprintf(stderr, "registered at %lld ms\n", (long long)GetTickCount());
+    HWND window = CreateWindowExA(0, "ScholingTestHost", "Host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    std::fprintf(stderr, "created at %lld ms\n", (long long)GetTickCount());
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    return window;
+}
+
+struct ThreadWindowSearch {
+    HWND host;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindPluginWindow(HWND window, LPARAM parameter)
+{
+    auto& search = *reinterpret_cast<ThreadWindowSearch*>(parameter);
+    if (window == search.host || !IsWindowVisible(window)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+TEST(HostWindowTest, HiddenDuringTheCallAndVisibleAfter)
+{
+    std::fprintf(stderr, "start at %lld ms\n", (long long)GetTickCount());
+    HostSession session;
+    ASSERT_EQ(session.Init().exitCode, 0);
+    std::fprintf(stderr, "init at %lld ms\n", (long long)GetTickCount());
+    SetEnvironment("SCHOLING_PLAYBACK", "");  // real input: the second thread closes the window
+
+    const HWND host = CreateHostWindow();
+    ASSERT_NE(host, nullptr);
+    std::fprintf(stderr, "window at %lld ms\n", (long long)GetTickCount());
+    ASSERT_TRUE(IsWindowVisible(host));
+    ScholingLibraryHandle library;
+    std::fprintf(stderr, "loaded at %lld ms\n", (long long)GetTickCount());
+
+    const DWORD callThread = GetCurrentThreadId();
+    std::atomic<int> hostVisibleWhilePluginUp{-1};
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        ThreadWindowSearch search{host};
+        while (!search.found) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                // The call would never return: end the test program rather than hang.
+                std::fprintf(stderr, "the plug-in's window never appeared\n");
+                std::fflush(stderr);
+                ExitProcess(1);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EnumThreadWindows(callThread, FindPluginWindow, reinterpret_cast<LPARAM>(&search));
+        }
+        std::fprintf(stderr, "found after %lld ms\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - (deadline - std::chrono::seconds(60))).count());
+        hostVisibleWhilePluginUp = IsWindowVisible(host) ? 1 : 0;
+        // The close box; taxpayer 2 has no fiscal partner, so the close goes ahead.
+        std::fprintf(stderr, "posting at %lld ms\n", (long long)GetTickCount());
+        PostMessageA(search.found, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+
+    const std::int32_t result =
+        library.Call(1, 2, reinterpret_cast<std::uintptr_t>(host), HostPlacementRecord{10, 20, 0, 0});
+    std::fprintf(stderr, "returned at %lld ms\n", (long long)GetTickCount());
+    watcher.join();
+    std::fprintf(stderr, "joined at %lld ms\n", (long long)GetTickCount());
+
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(hostVisibleWhilePluginUp.load(), 0);
+    EXPECT_TRUE(IsWindowVisible(host));
+    DestroyWindow(host);
+    std::fprintf(stderr, "destroyed at %lld ms\n", (long long)GetTickCount());
+}
+
+}  // namespace
+}  // namespace scholing::test
