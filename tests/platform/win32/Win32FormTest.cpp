@@ -1,6 +1,6 @@
-// A form of the toolkit on the Windows backend: a real window whose keyboard and mouse input
-// reach the same handlers in the same order as on the headless backend, whose screenshot is
-// what the window shows, and whose message boxes a playback script answers.
+// The test form of the form library on the Windows backend: a real window whose keyboard and
+// mouse input reach the same handlers in the same order as on the headless backend, whose
+// screenshot is what the window shows, and whose message boxes a playback script answers.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,12 +9,9 @@
 #include <iterator>
 
 #include "environment/Scaffolding.h"
-#include "forms/Application.h"
-#include "forms/Edit.h"
-#include "forms/Form.h"
-#include "forms/Panel.h"
 #include "forms/Playback.h"
 #include "forms/PngWriter.h"
+#include "forms/TestForm.h"
 #include "forms/Transcript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/win32/Win32TestSupport.h"
@@ -26,8 +23,10 @@ namespace {
 using test::KeyboardInput;
 using test::MessageBoxUser;
 using test::PumpUntilIdle;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 std::string ReadFile(const std::string& path)
 {
@@ -35,103 +34,131 @@ std::string ReadFile(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Two edits on a panel and one beside it, key preview on, every handler writing down what it
-// sees. The modifier keys themselves are left out: only a real keyboard sends them.
-class TestForm {
+// The test form of the form library on a backend, two lines in its grid, every handler that
+// the session below reaches writing down what it sees. The modifier keys themselves are left
+// out: only a real keyboard sends them.
+class RecordedTestForm {
 public:
-    explicit TestForm(Backend& backend)
-        : application(backend),
-          form(application.CreateForm<Form>("TestForm")),
-          panel(form.Make<Panel>(&form, "Panel1")),
-          first(form.Make<Edit>(&panel, "Edit1")),
-          second(form.Make<Edit>(&panel, "Edit2")),
-          third(form.Make<Edit>(&form, "Edit3"))
+    explicit RecordedTestForm(Backend& backend) : application(backend), ui(application, database)
     {
-        form.SetCaption("Testvenster");
-        form.SetBounds(120, 100, 400, 240);
-        form.SetClientSize(360, 160);
-        panel.SetBounds(0, 0, 150, 100);
-        first.SetBounds(10, 10, 100, 21);
-        second.SetBounds(10, 40, 100, 21);
-        third.SetBounds(200, 10, 100, 21);
-        form.SetKeyPreview(true);
-        form.OnKeyDown = [this](Control&, int& key, ShiftState shift) {
+        // An error goes into the record instead of into a box that would wait for a user.
+        application.OnException = [this](const std::exception& error) { Log(std::string("error ") + error.what()); };
+        database.AddLines(2);
+        database.lines.Open();
+        database.general.Open();
+        ui.shareEdit.SetTabOrder(0);
+        ui.choiceEdit.SetTabOrder(1);
+        ui.afsluiten.OnClick = [this](MenuItem& item) { Log("click " + item.Name()); };
+        ui.nieuw.OnClick = [this](MenuItem& item) { Log("click " + item.Name()); };
+        ui.form.OnKeyDown = [this](Control&, int& key, ShiftState shift) {
             if (!IsModifier(key)) Log("form down " + std::to_string(key) + test::Describe(shift));
         };
-        form.OnKeyPress = [this](Control&, unsigned char& key) { Log("form press " + std::to_string(key)); };
-        for (Edit* edit : {&first, &second, &third}) {
-            edit->OnEnter = [this](Control& c) { Log("enter " + c.Name()); };
-            edit->OnExit = [this](Control& c) { Log("exit " + c.Name()); };
-            edit->OnChange = [this](Control& c) { Log("change " + c.Name() + " " + static_cast<Edit&>(c).Text()); };
-            edit->OnKeyDown = [this](Control& c, int& key, ShiftState) {
-                if (!IsModifier(key)) Log("down " + c.Name() + " " + std::to_string(key));
-            };
-            edit->OnKeyPress = [this](Control& c, unsigned char& key) {
+        ui.form.OnKeyPress = [this](Control&, unsigned char& key) { Log("form press " + std::to_string(key)); };
+        ui.pages.OnChanging = [this](PageControl&, int newIndex, bool&) { Log("changing " + std::to_string(newIndex)); };
+        ui.pages.OnChange = [this](Control&) { Log("change " + std::to_string(ui.pages.ActivePageIndex())); };
+        for (Control* control : std::initializer_list<Control*>{&ui.grid, &ui.shareEdit, &ui.choiceEdit, &ui.noteEdit}) {
+            control->OnEnter = [this](Control& c) { Log("enter " + c.Name()); };
+            control->OnExit = [this](Control& c) { Log("exit " + c.Name()); };
+            control->OnKeyPress = [this](Control& c, unsigned char& key) {
                 Log("press " + c.Name() + " " + std::to_string(key));
             };
         }
+        database.lines.AfterEdit = [this](Table&) { Log("edit line"); };
+        database.lines.AfterPost = [this](Table&) { Log("post line"); };
+        database.general.AfterPost = [this](Table&) { Log("post general"); };
     }
 
     static bool IsModifier(int key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
     void Log(std::string line) { events.push_back(std::move(line)); }
-    // Where a click on the named control lands on the window's surface.
+    // Where a click on the named control, or on the tab of the named page, lands on the surface.
     Point SurfacePoint(const std::string& name) const
     {
-        const auto& control = dynamic_cast<const Control&>(*form.FindComponent(name));
-        return control.FormRect().Center() + Point{0, form.MenuBarHeight()};
+        const auto& control = dynamic_cast<const Control&>(*ui.form.FindComponent(name));
+        const auto* sheet = dynamic_cast<const TabSheet*>(&control);
+        const Rect area = sheet ? sheet->TabFormRect() : control.FormRect();
+        return area.Center() + Point{0, ui.form.MenuBarHeight()};
+    }
+    // What the session leaves behind: the events, the stored lines and where the user is.
+    std::vector<std::string> Outcome() const
+    {
+        std::vector<std::string> outcome = events;
+        for (const auto& column : {"OMSCHRIJVING", "BEDRAG"})
+            for (const auto& value : database.Column("Regels.db", column)) outcome.push_back(value);
+        for (const auto& column : {"AANDEEL", "KEUZE"})
+            for (const auto& value : database.Column("Algemeen.db", column)) outcome.push_back(value);
+        outcome.push_back("edits " + ui.shareEdit.Text() + " " + ui.choiceEdit.Text() + " " + ui.noteEdit.Text());
+        outcome.push_back("page " + std::to_string(ui.pages.ActivePageIndex()));
+        outcome.push_back("focus " + (ui.form.ActiveControl() ? ui.form.ActiveControl()->Name() : ""));
+        return outcome;
     }
 
+    TempDatabase database;
     Application application;
-    Form& form;
-    Panel& panel;
-    Edit& first;
-    Edit& second;
-    Edit& third;
+    TestForm ui;
     std::vector<std::string> events;
 };
 
-// One piece of input: a key with its modifiers, or a click on a control.
+// One piece of input: a key with its modifiers, or a click on a component.
 struct Input {
     int key = 0;
     ShiftState shift;
-    const char* click = nullptr;  // the name of the control
+    const char* click = nullptr;
 };
 
+constexpr ShiftState WithShift{true, false, false};
+constexpr ShiftState WithCtrl{false, true, false};
+
+// A user edits a line in the grid and moves off it, uses a menu shortcut, goes to the next
+// page by keyboard, tabs into its edits and types there, clicks another edit and the tab of the
+// last page.
 const Input Session[] = {
+    {VK_DOWN, {}},
     {VK_TAB, {}},
-    {'A', {}},
-    {'B', {}},
-    {'B', {true, false, false}},
-    {VK_BACK, {}},
-    {VK_TAB, {true, false, false}},
-    {'7', {}},
-    {VK_LEFT, {}},
-    {VK_DELETE, {}},
-    {0, {}, "Edit3"},
-    {'Z', {}},
+    {'C', WithShift},
+    {'U', {}},
+    {'R', {}},
+    {VK_TAB, {}},
+    {'4', {}},
+    {'2', {}},
     {VK_RETURN, {}},
+    {VK_UP, {}},
+    {VK_F12, {}},
+    {VK_TAB, WithCtrl},
+    {VK_TAB, {}},
+    {'7', {}},
+    {VK_TAB, {}},
+    {'J', WithShift},
+    {0, {}, "Edit_Notitie"},
+    {'Z', {}},
+    {0, {}, "TabSheet_Overzicht"},
     {VK_ESCAPE, {}},
 };
 
-TEST(Win32FormTest, RealKeysAndClicksReachTheSameHandlersInTheSameOrderAsHeadless)
+std::vector<std::string> HeadlessSession()
 {
-    HeadlessBackend headlessBackend;
-    TestForm headless(headlessBackend);
-    headless.form.ShowForm();
-    HeadlessWindow& headlessWindow = *headlessBackend.Windows().front();
+    HeadlessBackend backend;
+    RecordedTestForm recorded(backend);
+    recorded.ui.form.ShowForm();
+    HeadlessWindow& window = *backend.Windows().front();
     for (const Input& input : Session) {
         if (input.click) {
-            headlessWindow.Click(headless.SurfacePoint(input.click));
+            window.Click(recorded.SurfacePoint(input.click));
         } else {
-            headlessWindow.SendKey(input.key, input.shift);
+            window.SendKey(input.key, input.shift);
         }
     }
+    return recorded.Outcome();
+}
+
+TEST(Win32FormTest, RealKeysAndClicksReachTheSameHandlersInTheSameOrderAsHeadless)
+{
+    const std::vector<std::string> expected = HeadlessSession();
 
     Win32Backend backend;
-    TestForm real(backend);
-    real.form.ShowForm();
+    RecordedTestForm real(backend);
+    real.ui.form.ShowForm();
     ASSERT_TRUE(PumpUntilIdle(backend));
-    const auto hwnd = reinterpret_cast<HWND>(real.form.Native().Handle());
+    const auto hwnd = reinterpret_cast<HWND>(real.ui.form.Native().Handle());
     ASSERT_TRUE(IsWindowVisible(hwnd));
     ASSERT_EQ(GetForegroundWindow(), hwnd);
     for (const Input& input : Session) {
@@ -143,47 +170,53 @@ TEST(Win32FormTest, RealKeysAndClicksReachTheSameHandlersInTheSameOrderAsHeadles
         ASSERT_TRUE(PumpUntilIdle(backend));
     }
 
-    EXPECT_GT(headless.events.size(), 30u);
-    EXPECT_EQ(real.events, headless.events);
-    EXPECT_EQ(real.first.Text(), "");
-    EXPECT_EQ(real.second.Text(), "ab");
-    EXPECT_EQ(real.third.Text(), "z");
-    EXPECT_EQ(real.form.ActiveControl(), &real.third);
+    EXPECT_EQ(real.Outcome(), expected);
+    // The session reached the grid, the shortcut, both page changes, the edits and the stored line.
+    for (const char* event : {"press DBGrid_Regels 67", "post line", "click Afsluiten1", "change 1",
+                              "press DBEdit4 55", "press DBEditKeuze 74", "enter Edit_Notitie", "change 2", "Cur",
+                              "42.0", "edits 7 J z"})
+        EXPECT_THAT(expected, Contains(event));
+    EXPECT_THAT(expected, Not(Contains(::testing::StartsWith("error"))));
 }
 
 TEST(Win32FormTest, TheScreenshotIsWhatTheWindowShows)
 {
     Win32Backend backend;
-    TestForm real(backend);
-    real.first.SetText("Cursus");
-    real.form.ShowForm();
-    ASSERT_TRUE(KeyboardInput().Press(VK_TAB).Press('X').Send());
+    RecordedTestForm real(backend);
+    real.ui.form.ShowForm();
+    ASSERT_TRUE(KeyboardInput().Press(VK_DOWN).Press('X').Send());
     ASSERT_TRUE(PumpUntilIdle(backend));
 
     test::TemporaryFolder folder("screenshot");
     const std::string path = folder.File("form.png");
-    real.application.SaveScreenshot(real.form, path);
-    const auto& window = dynamic_cast<const Win32Window&>(real.form.Native());
+    real.application.SaveScreenshot(real.ui.form, path);
+    const auto& window = dynamic_cast<const Win32Window&>(real.ui.form.Native());
     const Image shown = window.BackBuffer().Pixels();
-    EXPECT_EQ(shown.width, 360);
-    EXPECT_EQ(shown.height, 160);
+    EXPECT_EQ(shown.width, 630);
+    EXPECT_EQ(shown.height, 479 + real.ui.form.MenuBarHeight());
     EXPECT_EQ(ReadFile(path), EncodePng(shown));
-    // And the back buffer is what the screen holds.
+    // And the back buffer is what the screen holds: the menu bar, the grid's current line, the
+    // memo below it.
     const HWND hwnd = reinterpret_cast<HWND>(window.Handle());
     const HDC dc = GetDC(hwnd);
-    for (const Point p : {Point{5, 5}, real.first.FormRect().Center(), Point{359, 159}})
+    const Point menuBar{300, 2};
+    const Point line = real.ui.grid.FormRect().TopLeft() + Point{300, 50 + real.ui.form.MenuBarHeight()};
+    const Point memo = real.ui.memo.FormRect().Center() + Point{0, real.ui.form.MenuBarHeight()};
+    for (const Point p : {menuBar, line, memo})
         EXPECT_EQ(GetPixel(dc, p.x, p.y), ToCOLORREF(Image::ColorOf(shown.At(p.x, p.y)))) << p.x << "," << p.y;
     ReleaseDC(hwnd, dc);
+    EXPECT_EQ(Image::ColorOf(shown.At(memo.x, memo.y)), (Color{0, 106, 157})) << "the memo's own colour";
 }
 
 TEST(Win32FormTest, PlaybackAnswersTheMessageBoxesOfARealWindow)
 {
     test::TemporaryFolder folder("playback");
     Win32Backend backend;
-    TestForm real(backend);
-    const HWND hwnd = reinterpret_cast<HWND>(real.form.Native().Handle());
+    RecordedTestForm real(backend);
+    Form& form = real.ui.form;
+    const HWND hwnd = reinterpret_cast<HWND>(form.Native().Handle());
     std::vector<std::string> seen;
-    real.form.OnKeyDown = [&](Control&, int& key, ShiftState) {
+    form.OnKeyDown = [&](Control&, int& key, ShiftState) {
         if (key != VK_F5) return;
         seen.push_back(IsWindowVisible(hwnd) && GetForegroundWindow() == hwnd ? "window shown" : "window hidden");
         const MessageAnswer answer =
@@ -191,24 +224,29 @@ TEST(Win32FormTest, PlaybackAnswersTheMessageBoxesOfARealWindow)
         seen.push_back(answer == MessageAnswer::Ok ? "OK" : "Cancel");
     };
     real.application.SetPlayback(std::make_unique<Playback>(Playback::FromText(
-        "answer Cancel\nkey F5\nkey F5\ntype q\nscreenshot " + folder.File("playback.png") + "\n")));
+        "answer Cancel\nkey F5\nkey F5\nclick TabSheet_Aandeel\nclick DBEdit4\ntype 25\nscreenshot " +
+        folder.File("playback.png") + "\n")));
     real.application.SetTranscript(std::make_unique<Transcript>(folder.File("transcript.txt")));
     // Should a box of the system open after all, it is answered, and seen here.
     MessageBoxUser user({IDOK, IDOK});
 
-    real.application.ShowModal(real.form);
+    real.application.ShowModal(form);
 
     EXPECT_THAT(seen, ElementsAre("window shown", "Cancel", "window shown", "OK"));
     EXPECT_THAT(user.Seen(), IsEmpty()) << "the script answered, not a box of the system";
-    EXPECT_EQ(real.first.Text(), "q");
-    EXPECT_FALSE(real.form.IsShown()) << "the end of the script pressed the close box";
+    EXPECT_FALSE(form.IsShown()) << "the end of the script pressed the close box";
+    EXPECT_EQ(real.ui.shareEdit.Text(), "25");
     EXPECT_EQ(ReadFile(folder.File("transcript.txt")),
               "messagebox question OKCancel Doorgaan met\\nde berekening?\nanswer Cancel\n"
-              "messagebox question OKCancel Doorgaan met\\nde berekening?\nanswer OK\n");
+              "messagebox question OKCancel Doorgaan met\\nde berekening?\nanswer OK\npage 1\n");
     const std::string png = ReadFile(folder.File("playback.png"));
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x68\0\0\0\xA0", 8)) << "360 by 160";
+    const auto dimension = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(dimension(16), 630);
+    EXPECT_EQ(dimension(20), 479 + form.MenuBarHeight());
 }
 
 }  // namespace
