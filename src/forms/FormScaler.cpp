@@ -73,11 +73,6 @@ void FormScaler::ClientResized(Size client)
         plan.push_back({control, Rect::FromBounds(left, top, width, height)});
     }
 
-    if (client.height >= 100) {
-        if (form_.Tag() != ignoreTag_) form_.ScaleFonts(ry);
-        for (Control* control : controls)
-            if (control->Tag() != ignoreTag_) control->ScaleFonts(ry);
-    }
     for (const auto& [control, bounds] : plan) {
         // A filling or edge-aligned control keeps what its parent's alignment gives it.
         switch (control->GetAlign()) {
@@ -88,6 +83,12 @@ void FormScaler::ClientResized(Size client)
         case Align::Right: control->SetWidth(bounds.Width()); break;
         case Align::Client: break;
         }
+    }
+    // Fonts after the bounds, so a control that sizes itself to its text has the last word.
+    if (client.height >= 100) {
+        if (form_.Tag() != ignoreTag_) form_.ScaleFonts(ry);
+        for (Control* control : controls)
+            if (control->Tag() != ignoreTag_) control->ScaleFonts(ry);
     }
     reference_ = client;
 }

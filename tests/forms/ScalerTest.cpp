@@ -44,6 +44,14 @@ TEST_F(ScalerTest, OwnFontsAndGridTitleFontsScaleByTheHeightRatioExceptWithTheIg
     EXPECT_EQ(ui.noteEdit.Width(), 323) << "but not its bounds";
 }
 
+TEST_F(ScalerTest, ALabelThatSizesItselfFitsItsTextInTheScaledFontWhateverTheWidthRatio)
+{
+    ui.form.SetClientSize(700, 1000);  // narrower in proportion than the fonts grow
+    const Size text = ui.form.GetApplication().GetBackend().MeasureText(ui.shareLabel.Caption(), ui.shareLabel.GetFont());
+    EXPECT_EQ(ui.shareLabel.Width(), text.width);
+    EXPECT_EQ(ui.shareLabel.Height(), text.height);
+}
+
 TEST_F(ScalerTest, BelowAClientHeightOf100FontsStayAsTheyAre)
 {
     ui.form.SetClientSize(1018, 700);
