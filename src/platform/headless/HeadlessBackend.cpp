@@ -70,7 +70,9 @@ std::optional<bool> HeadlessBackend::ForeignWindowVisible(std::uintptr_t handle)
 
 Size HeadlessBackend::MeasureText(const std::string& text, const Font& font) const
 {
-    return ImageSurface::FixedTextSize(text, font);
+    if (!rasterFactory_) return ImageSurface::FixedTextSize(text, font);
+    if (!measuringSurface_) measuringSurface_ = rasterFactory_({1, 1});
+    return measuringSurface_->MeasureText(text, font);
 }
 
 std::unique_ptr<RasterSurface> HeadlessBackend::CreateRasterSurface(Size size)

@@ -28,7 +28,8 @@ class HeadlessBackend : public Backend {
 public:
     using RasterFactory = std::function<std::unique_ptr<RasterSurface>(Size)>;
 
-    // rasterFactory makes the surfaces of screenshots; without one they are ImageSurfaces.
+    // rasterFactory makes the surfaces of screenshots, and text is measured as they draw it;
+    // without one they are ImageSurfaces.
     explicit HeadlessBackend(Size screen = {1024, 768}, RasterFactory rasterFactory = {});
 
     std::unique_ptr<NativeWindow> CreateNativeWindow(WindowClient& client, const WindowStyle& style) override;
@@ -70,6 +71,7 @@ private:
 
     Size screen_;
     RasterFactory rasterFactory_;
+    mutable std::unique_ptr<RasterSurface> measuringSurface_;
     std::uintptr_t nextHandle_ = 0x1000;
     std::vector<HeadlessWindow*> windows_;
     HeadlessWindow* active_ = nullptr;
