@@ -175,6 +175,7 @@ void TFrm_Hoofd::BindEvents()
     RichEdit1.OnEnter = [this](Control& c) { RichEdit1Enter(c); };
     for (TDBLineEdit* line : {&DBLineEdit1, &DBLineEdit2}) line->OnChange = [this](Control& c) { DBLineEdit1Change(c); };
 
+    Nieuw1.OnClick = [this](MenuItem& m) { Nieuw1Click(m); };
     Afsluiten1.OnClick = [this](MenuItem& m) { Afsluiten1Click(m); };
 }
 
@@ -350,6 +351,12 @@ void TFrm_Hoofd::RestoreHostWindow()
 void TFrm_Hoofd::HandleWindowError(const std::exception& error)
 {
     GetApplication().ShowException(error);
+}
+
+void TFrm_Hoofd::Nieuw1Click(MenuItem&)
+{
+    Table& lines = dataModule_.Tbl_Pga_Scholing;
+    if (PageControl1.ActivePageIndex() == 0 && lines.Active() && !Editing(lines)) lines.Append();
 }
 
 void TFrm_Hoofd::Afsluiten1Click(MenuItem&)

@@ -64,6 +64,7 @@ public:
     void DBLineEdit1Change(Control& sender);
 
     // Commands.
+    void Nieuw1Click(MenuItem& sender);
     void Afsluiten1Click(MenuItem& sender);
 
     // The components, by their design names.

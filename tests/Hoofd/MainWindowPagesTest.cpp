@@ -145,6 +145,35 @@ TEST_F(MainWindowPagesTest, ANewLineLeftEmptyIsDroppedWhenAnotherTabIsClicked)
     EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
 }
 
+TEST_F(MainWindowPagesTest, InsertAppendsANewLineOnlyOnTheExpensePageAndOnlyWhenNoneIsPending)
+{
+    household.AddTaxpayer(1);
+    household.AddLine(1, "1", 700, "1");
+    household.AddLine(1, "2", 800, "1");
+    household.AddTotals(1);
+    Answer("N");
+    TFrm_Hoofd& w = Open();
+    Table& lines = dataModule.Tbl_Pga_Scholing;
+    lines.First();
+
+    Key(Key::Insert);
+    ASSERT_EQ(lines.State(), DataSetState::Insert);
+    Type("4");
+    Key(Key::Tab);
+    Type("Avondstudie");
+    Key(Key::Insert);  // a line is pending: nothing happens
+    Key(Key::Tab);
+    Type("1500");
+    ClickTab(w.TabSheet_Aandeel);
+    EXPECT_EQ(household.Number("SELECT COUNT(*) FROM \"Pga_Scholings.db\""), 3.0);
+    EXPECT_EQ(household.Text("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" WHERE CAT = '4' AND ID = 1"), "Avondstudie");
+    EXPECT_EQ(household.Number("SELECT BEDRAG FROM \"Pga_Scholings.db\" WHERE CAT = '1'"), 700.0) << "the stored lines stay";
+
+    Key(Key::Insert);  // not on the expense page
+    EXPECT_EQ(lines.State(), DataSetState::Browse);
+    EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
+}
+
 TEST_F(MainWindowPagesTest, ReadOnlyPlacesGiveTheFocusAway)
 {
     household.AddTaxpayer(1);
