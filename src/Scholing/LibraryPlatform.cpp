@@ -9,6 +9,7 @@
 #include "platform/win32/Win32SettingsStore.h"
 #else
 #include "Scholing/EmbeddedResources.h"
+#include "platform/cairo/CairoSurface.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/posix/PosixSettingsStore.h"
 #endif
@@ -36,7 +37,9 @@ std::vector<std::uint8_t> ReadLibraryResource(const std::string& name)
 
 std::unique_ptr<Backend> MakeLibraryBackend()
 {
-    return std::make_unique<HeadlessBackend>();
+    // Without a window system of its own the library paints into memory; cairo draws the
+    // text, so screenshots read as the window would.
+    return std::make_unique<HeadlessBackend>(Size{1024, 768}, CairoSurface::Create);
 }
 
 std::unique_ptr<SettingsStore> MakeLibrarySettingsStore()
