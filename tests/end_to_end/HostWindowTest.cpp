@@ -28,10 +28,8 @@ HWND CreateHostWindow()
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "ScholingTestHost";
     RegisterClassA(&windowClass);
-    std::fprintf(stderr, "registered at %lld ms\n", (long long)GetTickCount());
     HWND window = CreateWindowExA(0, "ScholingTestHost", "Host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
                                   nullptr, windowClass.hInstance, nullptr);
-    std::fprintf(stderr, "created at %lld ms\n", (long long)GetTickCount());
     ShowWindow(window, SW_SHOWNOACTIVATE);
     return window;
 }
@@ -51,18 +49,14 @@ BOOL CALLBACK FindPluginWindow(HWND window, LPARAM parameter)
 
 TEST(HostWindowTest, HiddenDuringTheCallAndVisibleAfter)
 {
-    std::fprintf(stderr, "start at %lld ms\n", (long long)GetTickCount());
     HostSession session;
     ASSERT_EQ(session.Init().exitCode, 0);
-    std::fprintf(stderr, "init at %lld ms\n", (long long)GetTickCount());
     SetEnvironment("SCHOLING_PLAYBACK", "");  // real input: the second thread closes the window
 
     const HWND host = CreateHostWindow();
     ASSERT_NE(host, nullptr);
-    std::fprintf(stderr, "window at %lld ms\n", (long long)GetTickCount());
     ASSERT_TRUE(IsWindowVisible(host));
     ScholingLibraryHandle library;
-    std::fprintf(stderr, "loaded at %lld ms\n", (long long)GetTickCount());
 
     const DWORD callThread = GetCurrentThreadId();
     std::atomic<int> hostVisibleWhilePluginUp{-1};
@@ -79,24 +73,19 @@ TEST(HostWindowTest, HiddenDuringTheCallAndVisibleAfter)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             EnumThreadWindows(callThread, FindPluginWindow, reinterpret_cast<LPARAM>(&search));
         }
-        std::fprintf(stderr, "found after %lld ms\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - (deadline - std::chrono::seconds(60))).count());
         hostVisibleWhilePluginUp = IsWindowVisible(host) ? 1 : 0;
         // The close box; taxpayer 2 has no fiscal partner, so the close goes ahead.
-        std::fprintf(stderr, "posting at %lld ms\n", (long long)GetTickCount());
         PostMessageA(search.found, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
 
     const std::int32_t result =
         library.Call(1, 2, reinterpret_cast<std::uintptr_t>(host), HostPlacementRecord{10, 20, 0, 0});
-    std::fprintf(stderr, "returned at %lld ms\n", (long long)GetTickCount());
     watcher.join();
-    std::fprintf(stderr, "joined at %lld ms\n", (long long)GetTickCount());
 
     EXPECT_EQ(result, 1);
     EXPECT_EQ(hostVisibleWhilePluginUp.load(), 0);
     EXPECT_TRUE(IsWindowVisible(host));
     DestroyWindow(host);
-    std::fprintf(stderr, "destroyed at %lld ms\n", (long long)GetTickCount());
 }
 
 }  // namespace
