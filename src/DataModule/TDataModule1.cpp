@@ -128,6 +128,7 @@ void TDataModule1::DataModuleCreate()
 
 void TDataModule1::OpenAndLinkTables()
 {
+    linked_ = false;
     try {
         for (Table* table : {&Tbl_Belastingplichtige, &Tbl_Pga_Scholing, &Tbl_Pga_ScholingAlg, &Tbl_Tot_Pga,
                              &Tbl_B_EindTotalen, &Tbl_P_EindTotalen}) {
@@ -138,6 +139,8 @@ void TDataModule1::OpenAndLinkTables()
         Tbl_Belastingplichtige.FieldByName("ID").SetInteger(CurrentCallValues().belastingplichtigeId);
         if (!Tbl_Belastingplichtige.GotoKey()) {
             messages_.Show("Kan record niet vinden", MessageIcon::Error, MessageButtons::Ok);
+            CloseTables();
+            return;
         }
 
         if (!Tbl_Totalen.Active()) Tbl_Totalen.Open();
@@ -155,15 +158,18 @@ void TDataModule1::OpenAndLinkTables()
             restriction.table->SetMasterSource(&DtSrc_Belastingplichtige, "ID");
         }
 
+        linked_ = true;
         if (hooks_.expenseGrid) hooks_.expenseGrid->FocusGrid();
     } catch (const std::exception& error) {
         messages_.Show(std::string("Fout bij openen tabellen ") + "\n\r" + error.what(), MessageIcon::Error,
                        MessageButtons::Ok);
+        if (!linked_) CloseTables();
     }
 }
 
 void TDataModule1::CloseTables()
 {
+    linked_ = false;
     for (Table* table : {&Tbl_Pga_Scholing, &Tbl_Pga_ScholingAlg, &Tbl_Tot_Pga, &Tbl_Totalen, &Tbl_B_EindTotalen,
                          &Tbl_P_EindTotalen, &Tbl_Belastingplichtige}) {
         if (table->Active()) table->Close();

@@ -39,9 +39,12 @@ public:
     void SetHooks(const DataModuleHooks& hooks) { hooks_ = hooks; }
 
     // Opens what is closed, locates the taxpayer (BelastingplichtigeId), restricts every set
-    // to the taxpayer's ID and gives the expense grid the focus. Errors are reported, not
-    // raised; the sets opened so far stay open.
+    // to the taxpayer's ID and gives the expense grid the focus. Errors and a taxpayer that
+    // cannot be found are reported, not raised, and close every set again: a set left open
+    // without its link would show, and the close would write, another taxpayer's rows.
     void OpenAndLinkTables();
+    // True from a complete open and link until the sets are closed.
+    bool TablesLinked() const { return linked_; }
     // Closes every open set.
     void CloseTables();
 
@@ -82,6 +85,7 @@ private:
 
     MessageBoxService& messages_;
     DataModuleHooks hooks_;
+    bool linked_ = false;
 };
 
 }  // namespace scholing

@@ -47,6 +47,11 @@ void ResultWriteBack::PostPendingEdits()
 void ResultWriteBack::WriteBackAndClose()
 {
     TDataModule1& dm = dataModule_;
+    // Without its taxpayer's rows there is nothing of this call to write.
+    if (!dm.TablesLinked()) {
+        dm.CloseTables();
+        return;
+    }
     try {
         const Table& totals = dm.Tbl_Totalen;
         WriteAndSave(dm.Tbl_B_EindTotalen, "PGA_SCHOLING",

@@ -123,7 +123,9 @@ TEST_F(TDataModule1Test, OpenAndLinkRestrictsEverySetToTheTaxpayer)
     EXPECT_EQ(dm.Tbl_Pga_Scholing.RecordCount(), 2);
 }
 
-TEST_F(TDataModule1Test, UnknownTaxpayerIsReportedAndOpeningGoesOn)
+// A set left open without its taxpayer's link would show another taxpayer's rows, and the
+// close would write into them.
+TEST_F(TDataModule1Test, UnknownTaxpayerIsReportedAndLeavesNoSetOpen)
 {
     CurrentCallValues().belastingplichtigeId = 99;
 
@@ -131,9 +133,9 @@ TEST_F(TDataModule1Test, UnknownTaxpayerIsReportedAndOpeningGoesOn)
 
     const std::vector<ShownMessage> expected = {{"Kan record niet vinden", MessageIcon::Error, MessageButtons::Ok}};
     EXPECT_EQ(messages.shown, expected);
-    for (Table* table : AllTables(dm)) EXPECT_TRUE(table->Active()) << table->Name();
-    EXPECT_EQ(dm.Tbl_P_EindTotalen.MasterSource(), &dm.DtSrc_Belastingplichtige);
-    EXPECT_EQ(grid.focused, 1);
+    for (Table* table : AllTables(dm)) EXPECT_FALSE(table->Active()) << table->Name();
+    EXPECT_FALSE(dm.TablesLinked());
+    EXPECT_EQ(grid.focused, 0);
 }
 
 TEST_F(TDataModule1Test, OpenFailureStopsTheRemainingStepsAndTheNextOpenCompletes)
@@ -148,21 +150,16 @@ TEST_F(TDataModule1Test, OpenFailureStopsTheRemainingStepsAndTheNextOpenComplete
     EXPECT_GT(messages.shown[0].text.size(), prefix.size());  // the error's own message follows
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
-    for (Table* opened : {&dm.Tbl_Belastingplichtige, &dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Tot_Pga,
-                          &dm.Tbl_B_EindTotalen}) {
-        EXPECT_TRUE(opened->Active()) << opened->Name();
-    }
-    EXPECT_FALSE(dm.Tbl_P_EindTotalen.Active());
-    EXPECT_FALSE(dm.Tbl_Totalen.Active());
-    EXPECT_EQ(dm.Tbl_Pga_Scholing.MasterSource(), nullptr);
+    for (Table* table : AllTables(dm)) EXPECT_FALSE(table->Active()) << table->Name();
+    EXPECT_FALSE(dm.TablesLinked());
     EXPECT_EQ(grid.focused, 0);
 
-    // The sets left open are used as they are; only the closed ones are opened.
     CreateHouseholdSchema(db.Directory());
     messages.shown.clear();
     dm.OpenAndLinkTables();
     EXPECT_TRUE(messages.shown.empty());
     for (Table* table : AllTables(dm)) EXPECT_TRUE(table->Active()) << table->Name();
+    EXPECT_TRUE(dm.TablesLinked());
     EXPECT_EQ(grid.focused, 1);
 }
 

@@ -211,5 +211,50 @@ TEST_F(MainWindowLifeCycleTest, WithoutTablesTheWindowStillClosesAndGivesTheHost
     EXPECT_EQ(backend.MessageBoxes().front().text.rfind("Fout bij openen tabellen ", 0), 0u);
 }
 
+// Taxpayer 1's stored answers and results, which a call that cannot link its own taxpayer
+// must leave as they are.
+class UnlinkedCallTest : public MainWindowLifeCycleTest {
+protected:
+    UnlinkedCallTest()
+    {
+        household.AddTaxpayer(1, "N");
+        household.AddTaxpayer(2, "N");
+        household.AddLine(1, "1", 2000, "1");
+        household.AddTotals(1);
+        household.Exec("UPDATE \"Tot_Pga.db\" SET DR_SCHOLING = 500");
+        household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
+                       "VALUES (1, 40, '1', 'N')");
+        for (const char* table : {"B_Totalen.DB", "P_Totalen.DB"})
+            household.Exec(std::string("INSERT INTO \"") + table + "\" (ID, PGA_SCHOLING) VALUES (1, 555)");
+    }
+    void OpenAndClose(int id, const std::string& firstMessage)
+    {
+        TFrm_Hoofd& w = Open(1, id);
+        ASSERT_FALSE(backend.MessageBoxes().empty());
+        EXPECT_EQ(backend.MessageBoxes().front().text.rfind(firstMessage, 0), 0u) << backend.MessageBoxes().front().text;
+        EXPECT_FALSE(dataModule.Tbl_Pga_Scholing.Active() && dataModule.Tbl_Pga_Scholing.RecordCount() > 0)
+            << "no other taxpayer's lines on show";
+        EXPECT_TRUE(w.Close());
+        EXPECT_EQ(backend.ForeignWindowVisible(HostWindow), true);
+        EXPECT_EQ(household.Number("SELECT PGA_SCHOLING FROM \"B_Totalen.DB\" WHERE ID = 1"), 555.0);
+        EXPECT_EQ(household.Number("SELECT DR_SCHOLING FROM \"Tot_Pga.db\" WHERE ID = 1"), 500.0);
+        EXPECT_EQ(household.Number("SELECT COUNT(*) FROM \"Tot_Pga.db\""), 1.0);
+        EXPECT_EQ(household.Number("SELECT COUNT(*) FROM \"Pga_ScholingsAlg.db\""), 1.0);
+        EXPECT_EQ(household.Number("SELECT COUNT(*) FROM \"B_Totalen.DB\""), 1.0);
+    }
+};
+
+TEST_F(UnlinkedCallTest, AnUnknownTaxpayerShowsAndWritesNothingOfAnother)
+{
+    OpenAndClose(99, "Kan record niet vinden");
+    EXPECT_EQ(household.Number("SELECT PGA_SCHOLING FROM \"P_Totalen.DB\" WHERE ID = 1"), 555.0);
+}
+
+TEST_F(UnlinkedCallTest, ATableThatCannotBeOpenedLeavesAnotherTaxpayersRowsAlone)
+{
+    household.Exec("DROP TABLE \"P_Totalen.DB\"");
+    OpenAndClose(2, "Fout bij openen tabellen ");
+}
+
 }  // namespace
 }  // namespace scholing
