@@ -13,21 +13,13 @@
 
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/HouseholdSchema.h"
+#include "TestEnvironment.h"
 
 namespace scholing {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void SetEnvironment(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
 
 // Exact: the double SQLite reads back is the one given.
 std::string SqlNumber(double value)

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "DataModule/HouseholdDatabase.h"
 #include "DataModule/TDataModule1.h"
 #include "DataModule/TotalsUpToDate.h"
+#include "Hoofd/ResourceFile.h"
 #include "Hoofd/TFrm_Hoofd.h"
 #include "base/CallValues.h"
 #include "environment/EnvironmentDoubles.h"
@@ -21,14 +20,6 @@
 #include "platform/headless/HeadlessBackend.h"
 
 namespace scholing {
-
-// The icon file as the library carries it.
-inline std::vector<std::uint8_t> ReadResourceFile(const std::string& name)
-{
-    if (name != "PIJL") return {};
-    std::ifstream file(SCHOLING_PIJL_ICON, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class HoofdFixture : public ::testing::Test {
 protected:

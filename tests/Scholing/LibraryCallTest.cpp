@@ -10,19 +10,13 @@
 #include <vector>
 
 #include "ScholingLibraryHandle.h"
+#include "TestEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void SetEnvironment(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
+using scholing::SetEnvironment;
 
 TEST(LibraryCallTest, ResultHoldsArgumentOne)
 {

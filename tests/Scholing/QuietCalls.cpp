@@ -10,18 +10,13 @@
 #include <random>
 #include <string>
 
+#include "TestEnvironment.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-void SetEnvironment(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
+using scholing::SetEnvironment;
 
 class QuietCalls : public ::testing::Environment {
 public:

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,32 +13,18 @@
 
 #include "DataModule/HouseholdDatabase.h"
 #include "DataModule/TotalsUpToDate.h"
+#include "Hoofd/ResourceFile.h"
 #include "Scholing/HoofdMainWindow.h"
 #include "Scholing/ScholingLibrary.h"
 #include "base/CallValues.h"
 #include "environment/EnvironmentDoubles.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "TestEnvironment.h"
 
 namespace scholing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void SetEnvironment(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
-
-std::vector<std::uint8_t> ReadIcon(const std::string& name)
-{
-    if (name != "PIJL") return {};
-    std::ifstream file(SCHOLING_PIJL_ICON, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class TwoCallsTest : public ::testing::Test {
 protected:
@@ -49,7 +34,7 @@ protected:
         auto headless = std::make_unique<HeadlessBackend>();
         backend = headless.get();
         auto window = std::make_unique<HoofdMainWindow>(std::move(headless), std::make_unique<test::FakeSettingsStore>(),
-                                                        ReadIcon);
+                                                        ReadResourceFile);
         mainWindow = window.get();
         library = std::make_unique<ScholingLibrary>(std::move(window));
         if (const char* script = std::getenv("SCHOLING_PLAYBACK")) quietScript = script;

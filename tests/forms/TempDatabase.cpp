@@ -10,21 +10,13 @@
 #include <stdexcept>
 
 #include "tablestore/AliasRegistry.h"
+#include "TestEnvironment.h"
 
 namespace scholing {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void SetEnvironment(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
 
 std::string UniqueDirectory()
 {

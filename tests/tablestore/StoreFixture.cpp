@@ -16,15 +16,6 @@ namespace scholing {
 
 namespace fs = std::filesystem;
 
-void SetEnvironment(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
-
 std::string StateName(DataSetState state)
 {
     switch (state) {

@@ -12,13 +12,11 @@
 
 #include "tablestore/DataSource.h"
 #include "tablestore/Table.h"
+#include "TestEnvironment.h"
 
 struct sqlite3;
 
 namespace scholing {
-
-// Sets an environment variable for this process and the processes it starts.
-void SetEnvironment(const char* name, const std::string& value);
 
 // "Browse", "Edit", ...
 std::string StateName(DataSetState state);
