@@ -1,6 +1,6 @@
 #pragma once
-// PNG files without any library: 8-bit RGB, deflate in stored blocks. Large but exact, and the
-// same on every platform.
+// PNG files without any library: 8-bit RGB, deflate with the fixed codes. Exact, small for
+// window pictures, and the same bytes on every platform.
 
 #include <string>
 
