@@ -15,10 +15,11 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
 
-# scholing_test(name SOURCES ... DEPENDS ...): one test executable. Natively each test case
-# is a ctest entry of its own; under Wine the whole executable is one entry.
+# scholing_test(name SOURCES ... DEPENDS ... [SERIAL]): one test executable. Natively each test
+# case is a ctest entry of its own; under Wine the whole executable is one entry. SERIAL runs
+# its entries alone, for tests that send real input.
 function(scholing_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -26,6 +27,11 @@ function(scholing_test name)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    if(ARG_SERIAL)
+      set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  elseif(ARG_SERIAL)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()

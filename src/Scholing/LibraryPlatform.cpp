@@ -12,6 +12,7 @@
 #include "platform/cairo/CairoSurface.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/posix/PosixSettingsStore.h"
+#include "platform/x11/X11BackendFactory.h"
 #endif
 
 namespace scholing {
@@ -37,8 +38,9 @@ std::vector<std::uint8_t> ReadLibraryResource(const std::string& name)
 
 std::unique_ptr<Backend> MakeLibraryBackend()
 {
-    // Without a window system of its own the library paints into memory; cairo draws the
-    // text, so screenshots read as the window would.
+    if (auto backend = MakeX11Backend()) return backend;
+    // Without a window system the library paints into memory; cairo draws the text, so
+    // screenshots read as the window would.
     return std::make_unique<HeadlessBackend>(Size{1024, 768}, CairoSurface::Create);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The platform a call runs on: real windows on Windows, the headless backend elsewhere (no
-// window system of our own there yet), the host product's settings store, and the library's
-// raw-data resources.
+// The platform a call runs on: real windows on Windows, an X11 window elsewhere when DISPLAY
+// names a server that opens, else the headless backend; the host product's settings store, and
+// the library's raw-data resources.
 
 #include <cstdint>
 #include <memory>

@@ -36,6 +36,9 @@ public:
     Color PixelAt(Point p) const override;
     void WritePng(const std::string& path) const override;
 
+    // The cairo image underneath, for a window backend that puts it on the screen.
+    cairo_surface_t* NativeSurface() const { return surface_; }
+
 private:
     void SelectFont(const Font& font) const;
     void Plot(int x, int y, Color color);

@@ -1,0 +1,74 @@
+#pragma once
+// The backend of an X server: one connection, one top-level window per form painted by cairo,
+// message boxes of our own, the connection and a wake pipe as the event loop.
+//
+// Errors the server reports for our requests are recorded, never fatal: a plug-in must not take
+// its host down over a window id it was handed. Runs on the thread that creates it.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "forms/Backend.h"
+#include "platform/cairo/CairoSurface.h"
+
+struct _XDisplay;
+union _XEvent;
+
+namespace scholing {
+
+class X11Window;
+
+class X11Backend final : public Backend {
+public:
+    // Opens the display of that name ($DISPLAY when empty); raises Error when it cannot.
+    explicit X11Backend(const std::string& displayName = {});
+    X11Backend(const X11Backend&) = delete;
+    X11Backend& operator=(const X11Backend&) = delete;
+    ~X11Backend() override;
+
+    std::unique_ptr<NativeWindow> CreateNativeWindow(WindowClient& client, const WindowStyle& style) override;
+    MessageAnswer ShowMessageBox(NativeWindow* owner, const std::string& caption, const std::string& text,
+                                 MessageIcon icon, MessageButtons buttons) override;
+    bool ProcessEvents(bool wait) override;
+    void Wake() override;
+    Size ScreenSize() const override;
+    int VerticalScrollBarWidth() const override { return 16; }
+    void Beep() override;
+    void SetForeignWindowVisible(std::uintptr_t handle, bool visible) override;
+    Size MeasureText(const std::string& text, const Font& font) const override;
+    std::unique_ptr<RasterSurface> CreateRasterSurface(Size size) override;
+
+    // For the windows and boxes of this backend, and for tests.
+    _XDisplay* XDisplay() const { return display_; }
+    unsigned long AtomNamed(const std::string& name);
+    // The title bar's text of one of our windows.
+    void SetTitle(unsigned long window, const std::string& caption);
+    // Runs the requests and waits for the server; false when it refused any of them.
+    bool Checked(const std::function<void()>& requests);
+    void Register(unsigned long window, X11Window* owner) { windows_[window] = owner; }
+    void Unregister(unsigned long window) { windows_.erase(window); }
+    // Hands an event to the window of ours it concerns. A modal box passes only what is not
+    // input, so the other windows keep painting but take no keys or clicks.
+    void Deliver(_XEvent& event, bool inputToo);
+    // Puts an area of an image on one of our windows, at the same place.
+    void PutOnScreen(unsigned long window, const CairoSurface& image, const Rect& area);
+    // Paints what the windows have marked and puts it on the screen.
+    void PaintPending();
+    // Blocks until the connection has an event (or, with the wake pipe, a Wake came).
+    void WaitForEvent(bool orWake);
+
+private:
+    _XDisplay* display_ = nullptr;
+    int wakePipe_[2] = {-1, -1};
+    bool wakePending_ = false;
+    unsigned wakes_ = 0;
+    int refusedRequests_ = 0;
+    std::map<unsigned long, X11Window*> windows_;
+    std::map<std::string, unsigned long> atoms_;
+    mutable std::unique_ptr<CairoSurface> measuringSurface_;
+};
+
+}  // namespace scholing

@@ -1,0 +1,84 @@
+// The X backend against a server of its own: the screen, the wake pipe, and another program's
+// window hidden and shown by its id without a bad id hurting the process.
+
+#include <gtest/gtest.h>
+
+#include "platform/x11/X11TestSupport.h"
+
+namespace scholing {
+namespace {
+
+using test::Peer;
+
+TEST(X11BackendTest, TheScreenIsTheServersDefaultScreen)
+{
+    X11Backend backend;
+    EXPECT_EQ(backend.ScreenSize(), (Size{1280, 1024}));
+}
+
+TEST(X11BackendTest, AWakeKeepsTheNextWaitFromBlocking)
+{
+    X11Backend backend;
+    // Without the wake these would wait for input that never comes.
+    for (int round = 0; round < 3; ++round) {
+        backend.Wake();
+        backend.Wake();
+        EXPECT_TRUE(backend.ProcessEvents(true));
+    }
+}
+
+int MapState(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    return attributes.map_state;
+}
+
+TEST(X11BackendTest, AnotherProgramsWindowIsHiddenAndShownByItsId)
+{
+    Peer host;
+    Display* display = host.XDisplay();
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 200, 100, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    ASSERT_EQ(MapState(display, window), IsViewable);
+
+    X11Backend backend;
+    struct Step {
+        bool visible;
+        int state;
+    };
+    for (const Step step : {Step{false, IsUnmapped}, Step{false, IsUnmapped}, Step{true, IsViewable}, Step{false, IsUnmapped},
+                            Step{true, IsViewable}}) {
+        backend.SetForeignWindowVisible(window, step.visible);
+        EXPECT_EQ(MapState(display, window), step.state) << step.visible;
+    }
+    XDestroyWindow(display, window);
+}
+
+TEST(X11BackendTest, ABadIdChangesNothingAndTheProcessGoesOn)
+{
+    Peer host;
+    Display* display = host.XDisplay();
+    const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, False);
+
+    X11Backend backend;
+    for (const std::uintptr_t id : {std::uintptr_t{0}, std::uintptr_t{gone}, std::uintptr_t{0x7FFFFFF}}) {
+        for (const bool visible : {false, true}) backend.SetForeignWindowVisible(id, visible);
+    }
+    EXPECT_EQ(MapState(display, other), IsViewable);
+    // The connection still serves: a window of the backend's own still comes up.
+    test::RecordingClient client;
+    auto window = backend.CreateNativeWindow(client, {});
+    window->SetSurfaceSize({50, 40});
+    window->Show();
+    test::PumpUntilIdle(backend);
+    EXPECT_EQ(MapState(display, static_cast<Window>(window->Handle())), IsViewable);
+}
+
+}  // namespace
+}  // namespace scholing

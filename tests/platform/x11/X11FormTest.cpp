@@ -1,0 +1,276 @@
+// The test form of the form library on the X backend: a real window whose keyboard and mouse
+// input reach the same handlers in the same order as on the headless backend, whose
+// screenshot is what the window shows, and which a playback script drives.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "environment/Scaffolding.h"
+#include "forms/Playback.h"
+#include "forms/TestForm.h"
+#include "forms/Transcript.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/x11/X11TestSupport.h"
+#include "platform/x11/X11Window.h"
+
+#include <cairo.h>
+
+namespace scholing {
+namespace {
+
+using test::Peer;
+using test::PumpUntilIdle;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The test form of the form library on a backend, two lines in its grid, every handler that
+// the session below reaches writing down what it sees. The modifier keys themselves are left
+// out: only a real keyboard sends them.
+class RecordedTestForm {
+public:
+    explicit RecordedTestForm(Backend& backend) : application(backend), ui(application, database)
+    {
+        application.OnException = [this](const std::exception& error) { Log(std::string("error ") + error.what()); };
+        database.AddLines(2);
+        database.lines.Open();
+        database.general.Open();
+        ui.shareEdit.SetTabOrder(0);
+        ui.choiceEdit.SetTabOrder(1);
+        ui.afsluiten.OnClick = [this](MenuItem& item) { Log("click " + item.Name()); };
+        ui.nieuw.OnClick = [this](MenuItem& item) { Log("click " + item.Name()); };
+        ui.form.OnKeyDown = [this](Control&, int& key, ShiftState shift) {
+            if (key != Key::Shift && key != Key::Control && key != Key::Menu)
+                Log("form down " + std::to_string(key) + test::Describe(shift));
+        };
+        ui.form.OnKeyPress = [this](Control&, unsigned char& key) { Log("form press " + std::to_string(key)); };
+        ui.pages.OnChanging = [this](PageControl&, int newIndex, bool&) { Log("changing " + std::to_string(newIndex)); };
+        ui.pages.OnChange = [this](Control&) { Log("change " + std::to_string(ui.pages.ActivePageIndex())); };
+        for (Control* control : std::initializer_list<Control*>{&ui.grid, &ui.shareEdit, &ui.choiceEdit, &ui.noteEdit}) {
+            control->OnEnter = [this](Control& c) { Log("enter " + c.Name()); };
+            control->OnExit = [this](Control& c) { Log("exit " + c.Name()); };
+            control->OnKeyPress = [this](Control& c, unsigned char& key) {
+                Log("press " + c.Name() + " " + std::to_string(key));
+            };
+        }
+        database.lines.AfterEdit = [this](Table&) { Log("edit line"); };
+        database.lines.AfterPost = [this](Table&) { Log("post line"); };
+        database.general.AfterPost = [this](Table&) { Log("post general"); };
+    }
+
+    void Log(std::string line) { events.push_back(std::move(line)); }
+    // Where a click on the named control, or on the tab of the named page, lands on the surface.
+    Point SurfacePoint(const std::string& name) const
+    {
+        const auto& control = dynamic_cast<const Control&>(*ui.form.FindComponent(name));
+        const auto* sheet = dynamic_cast<const TabSheet*>(&control);
+        const Rect area = sheet ? sheet->TabFormRect() : control.FormRect();
+        return area.Center() + Point{0, ui.form.MenuBarHeight()};
+    }
+    // What the session leaves behind: the events, the stored lines and where the user is.
+    std::vector<std::string> Outcome() const
+    {
+        std::vector<std::string> outcome = events;
+        for (const auto& column : {"OMSCHRIJVING", "BEDRAG"})
+            for (const auto& value : database.Column("Regels.db", column)) outcome.push_back(value);
+        for (const auto& column : {"AANDEEL", "KEUZE"})
+            for (const auto& value : database.Column("Algemeen.db", column)) outcome.push_back(value);
+        outcome.push_back("edits " + ui.shareEdit.Text() + " " + ui.choiceEdit.Text() + " " + ui.noteEdit.Text());
+        outcome.push_back("page " + std::to_string(ui.pages.ActivePageIndex()));
+        outcome.push_back("focus " + (ui.form.ActiveControl() ? ui.form.ActiveControl()->Name() : ""));
+        return outcome;
+    }
+
+    // First, so the tables' closing at the end still finds it.
+    std::vector<std::string> events;
+    TempDatabase database;
+    Application application;
+    TestForm ui;
+};
+
+// One piece of input: a key with its modifiers (its virtual key and the keysym that types it),
+// or a click on a component.
+struct Input {
+    int key = 0;
+    KeySym keysym = NoSymbol;
+    ShiftState shift;
+    const char* click = nullptr;
+};
+
+constexpr ShiftState WithShift{true, false, false};
+constexpr ShiftState WithCtrl{false, true, false};
+
+// A user edits a line in the grid and moves off it, uses a menu shortcut, goes to the next
+// page by keyboard, tabs into its edits and types there, clicks another edit and the tab of the
+// last page.
+const Input Session[] = {
+    {Key::Down, XK_Down, {}},
+    {Key::Tab, XK_Tab, {}},
+    {'C', XK_c, WithShift},
+    {'U', XK_u, {}},
+    {'R', XK_r, {}},
+    {Key::Tab, XK_Tab, {}},
+    {'4', XK_4, {}},
+    {'2', XK_2, {}},
+    {Key::Return, XK_Return, {}},
+    {Key::Up, XK_Up, {}},
+    {Key::F12, XK_F12, {}},
+    {Key::Tab, XK_Tab, WithCtrl},
+    {Key::Tab, XK_Tab, {}},
+    {'7', XK_7, {}},
+    {Key::Tab, XK_Tab, {}},
+    {'J', XK_j, WithShift},
+    {0, NoSymbol, {}, "Edit_Notitie"},
+    {'Z', XK_z, {}},
+    {0, NoSymbol, {}, "TabSheet_Overzicht"},
+    {Key::Escape, XK_Escape, {}},
+};
+
+std::vector<std::string> HeadlessSession()
+{
+    HeadlessBackend backend;
+    RecordedTestForm recorded(backend);
+    recorded.ui.form.ShowForm();
+    HeadlessWindow& window = *backend.Windows().front();
+    for (const Input& input : Session) {
+        if (input.click) {
+            window.Click(recorded.SurfacePoint(input.click));
+        } else {
+            window.SendKey(input.key, input.shift);
+        }
+    }
+    return recorded.Outcome();
+}
+
+TEST(X11FormTest, RealKeysAndClicksReachTheSameHandlersInTheSameOrderAsHeadless)
+{
+    const std::vector<std::string> expected = HeadlessSession();
+
+    X11Backend backend;
+    RecordedTestForm real(backend);
+    real.ui.form.ShowForm();
+    PumpUntilIdle(backend);
+    const auto id = static_cast<Window>(real.ui.form.Native().Handle());
+    Peer user;
+    ASSERT_EQ(user.Focus(), id);
+    for (const Input& input : Session) {
+        if (input.click) {
+            user.Click(user.OnRoot(id, real.SurfacePoint(input.click)));
+        } else {
+            user.Press(input.keysym, input.shift);
+        }
+        PumpUntilIdle(backend);
+    }
+
+    EXPECT_EQ(real.Outcome(), expected);
+    // The session reached the grid, the shortcut, both page changes, the edits and the stored line.
+    for (const char* event : {"press DBGrid_Regels 67", "post line", "click Afsluiten1", "change 1",
+                              "press DBEdit4 55", "press DBEditKeuze 74", "enter Edit_Notitie", "change 2", "Cur",
+                              "42.0", "edits 7 J z"})
+        EXPECT_THAT(expected, Contains(event));
+    EXPECT_THAT(expected, Not(Contains(::testing::StartsWith("error"))));
+}
+
+// The window's pixels as the server holds them.
+Image WindowPixels(Display* display, Window window, Size size)
+{
+    XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(size.width),
+                             static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+    Image image(size.width, size.height);
+    if (!shot) return image;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            image.Set(x, y, 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF));
+    XDestroyImage(shot);
+    return image;
+}
+
+// A PNG file's pixels, as cairo reads them.
+Image PngPixels(const std::string& path)
+{
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    Image image;
+    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+        image = Image(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                image.Set(x, y, 0xFF000000u | (reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF));
+    }
+    cairo_surface_destroy(png);
+    return image;
+}
+
+TEST(X11FormTest, TheScreenshotIsWhatTheWindowShows)
+{
+    X11Backend backend;
+    RecordedTestForm real(backend);
+    real.ui.form.ShowForm();
+    PumpUntilIdle(backend);
+    Peer user;
+    user.Press(XK_Down);
+    user.Press(XK_x);
+    PumpUntilIdle(backend);
+
+    test::TemporaryFolder folder("screenshot");
+    const std::string path = folder.File("form.png");
+    real.application.SaveScreenshot(real.ui.form, path);
+    const auto id = static_cast<Window>(real.ui.form.Native().Handle());
+    const Size size = real.ui.form.Native().SurfaceSize();
+    EXPECT_EQ(size, (Size{630, 479 + real.ui.form.MenuBarHeight()}));
+    const Image shown = WindowPixels(user.XDisplay(), id, size);
+    const Image saved = PngPixels(path);
+    ASSERT_EQ(saved.width, shown.width);
+    ASSERT_EQ(saved.height, shown.height);
+    int differing = 0;
+    for (std::size_t i = 0; i < shown.pixels.size(); ++i) differing += saved.pixels[i] != shown.pixels[i];
+    EXPECT_EQ(differing, 0);
+    const Point memo = real.ui.memo.FormRect().Center() + Point{0, real.ui.form.MenuBarHeight()};
+    EXPECT_EQ(Image::ColorOf(shown.At(memo.x, memo.y)), (Color{0, 106, 157})) << "the memo's own colour";
+}
+
+TEST(X11FormTest, PlaybackDrivesTheRealWindowAndAnswersItsMessageBoxes)
+{
+    test::TemporaryFolder folder("playback");
+    X11Backend backend;
+    RecordedTestForm real(backend);
+    Form& form = real.ui.form;
+    const auto id = static_cast<Window>(form.Native().Handle());
+    Peer observer;
+    std::vector<std::string> seen;
+    form.OnKeyDown = [&](Control&, int& key, ShiftState) {
+        if (key != Key::F1 + 4) return;
+        XSync(backend.XDisplay(), False);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(observer.XDisplay(), id, &attributes);
+        seen.push_back(attributes.map_state == IsViewable ? "window shown" : "window hidden");
+        const MessageAnswer answer =
+            real.application.Show("Doorgaan met\nde berekening?", MessageIcon::Question, MessageButtons::OkCancel);
+        seen.push_back(answer == MessageAnswer::Ok ? "OK" : "Cancel");
+    };
+    real.application.SetPlayback(std::make_unique<Playback>(Playback::FromText(
+        "answer Cancel\nkey F5\nkey F5\nclick TabSheet_Aandeel\nclick DBEdit4\ntype 25\n")));
+    real.application.SetTranscript(std::make_unique<Transcript>(folder.File("transcript.txt")));
+
+    real.application.ShowModal(form);
+
+    EXPECT_THAT(seen, ElementsAre("window shown", "Cancel", "window shown", "OK"));
+    EXPECT_FALSE(form.IsShown()) << "the end of the script pressed the close box";
+    EXPECT_EQ(real.ui.shareEdit.Text(), "25");
+    EXPECT_EQ(ReadFile(folder.File("transcript.txt")),
+              "messagebox question OKCancel Doorgaan met\\nde berekening?\nanswer Cancel\n"
+              "messagebox question OKCancel Doorgaan met\\nde berekening?\nanswer OK\npage 1\n");
+}
+
+}  // namespace
+}  // namespace scholing

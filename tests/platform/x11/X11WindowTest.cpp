@@ -1,0 +1,230 @@
+// A form's window on a real X server: its caption and fixed size, real keys and clicks decoded
+// as the Windows backend decodes them, the close box asking the client, and hiding.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/x11/X11TestSupport.h"
+#include "platform/x11/X11Window.h"
+
+namespace scholing {
+namespace {
+
+using test::Peer;
+using test::PumpUntilIdle;
+using test::RecordingClient;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr ShiftState WithShift{true, false, false};
+constexpr ShiftState WithCtrl{false, true, false};
+
+// A shown window of its own with the keyboard focus.
+struct ShownWindow {
+    explicit ShownWindow(Size surface = {200, 120})
+    {
+        window = backend.CreateNativeWindow(client, {});
+        window->SetBounds(Rect::FromBounds(40, 30, surface.width, surface.height));
+        window->Show();
+        PumpUntilIdle(backend);
+        id = static_cast<Window>(window->Handle());
+    }
+    X11Backend backend;
+    RecordingClient client;
+    std::unique_ptr<NativeWindow> window;
+    Window id = None;
+};
+
+TEST(X11WindowTest, TheCaptionAndAFixedSizeReachTheWindowManager)
+{
+    struct Case {
+        const char* caption;
+        const char* latin1;
+        Size surface;
+    };
+    const Case cases[] = {
+        {"Scholingsuitgaven", "Scholingsuitgaven", {630, 479}},
+        {"Aandeel in % \xE2\x82\xAC \xC3\xA9", "Aandeel in % ? \xE9", {300, 200}},
+    };
+    for (const Case& c : cases) {
+        X11Backend backend;
+        RecordingClient client;
+        auto window = backend.CreateNativeWindow(client, {});
+        window->SetCaption(c.caption);
+        window->SetBounds(Rect::FromBounds(25, 35, c.surface.width, c.surface.height));
+        EXPECT_THAT(client.Calls({"Resized", "Moved"}),
+                    ElementsAre("Resized " + std::to_string(c.surface.width) + "x" + std::to_string(c.surface.height),
+                                "Moved 25,35"))
+            << "told before SetBounds returns";
+        window->Show();
+        PumpUntilIdle(backend);
+
+        Peer manager;
+        const auto id = static_cast<Window>(window->Handle());
+        EXPECT_EQ(manager.TextProperty(id, "_NET_WM_NAME"), c.caption);
+        EXPECT_EQ(manager.TextProperty(id, "WM_NAME"), c.latin1);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(manager.XDisplay(), id, &attributes);
+        EXPECT_EQ((Size{attributes.width, attributes.height}), c.surface);
+        EXPECT_EQ(manager.OnRoot(id, {0, 0}), (Point{25, 35}));
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_TRUE(XGetWMNormalHints(manager.XDisplay(), id, &hints, &supplied));
+        ASSERT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize) << "not resizable";
+        EXPECT_EQ((Size{hints.min_width, hints.min_height}), c.surface);
+        EXPECT_EQ((Size{hints.max_width, hints.max_height}), c.surface);
+        EXPECT_EQ(window->Bounds(), Rect::FromBounds(25, 35, c.surface.width, c.surface.height)) << "no frame here";
+        EXPECT_EQ(window->SurfaceSize(), c.surface);
+    }
+}
+
+TEST(X11WindowTest, OnlyASizeableFormLetsTheWindowManagerResizeIt)
+{
+    for (const bool sizeable : {false, true}) {
+        X11Backend backend;
+        RecordingClient client;
+        WindowStyle style;
+        style.sizeable = sizeable;
+        auto window = backend.CreateNativeWindow(client, style);
+        window->SetSurfaceSize({320, 240});
+        window->Show();
+        PumpUntilIdle(backend);
+        Peer manager;
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_TRUE(XGetWMNormalHints(manager.XDisplay(), static_cast<Window>(window->Handle()), &hints, &supplied));
+        EXPECT_EQ((hints.flags & (PMinSize | PMaxSize)) != 0, !sizeable) << sizeable;
+    }
+}
+
+TEST(X11WindowTest, AMoveOrResizeFromOutsideIsReported)
+{
+    ShownWindow shown;
+    Peer manager;
+    shown.client.log.clear();
+    XMoveResizeWindow(manager.XDisplay(), shown.id, 300, 200, 250, 150);
+    XSync(manager.XDisplay(), False);
+    PumpUntilIdle(shown.backend);
+    EXPECT_THAT(shown.client.Calls({"Resized", "Moved"}), ElementsAre("Resized 250x150", "Moved 300,200"));
+    EXPECT_EQ(shown.window->Bounds(), Rect::FromBounds(300, 200, 250, 150));
+    EXPECT_EQ(shown.window->SurfaceSize(), (Size{250, 150}));
+}
+
+TEST(X11WindowTest, TheIconIsOfferedToTheWindowManager)
+{
+    X11Backend backend;
+    RecordingClient client;
+    auto window = backend.CreateNativeWindow(client, {});
+    Image icon(2, 1);
+    icon.Set(0, 0, 0xFF102030u);
+    icon.Set(1, 0, 0x00FFFFFFu);  // transparent
+    window->SetIcon(icon);
+    PumpUntilIdle(backend);
+
+    Peer manager;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(manager.XDisplay(), static_cast<Window>(window->Handle()),
+                                 XInternAtom(manager.XDisplay(), "_NET_WM_ICON", False), 0, 16, False, AnyPropertyType,
+                                 &type, &format, &count, &remaining, &data),
+              Success);
+    ASSERT_NE(data, nullptr);
+    // Format 32 arrives as longs; the 32 bits are what the manager reads.
+    std::vector<std::uint32_t> values;
+    for (unsigned long i = 0; i < count; ++i) values.push_back(static_cast<std::uint32_t>(reinterpret_cast<const long*>(data)[i]));
+    EXPECT_EQ(values, (std::vector<std::uint32_t>{2, 1, 0xFF102030u, 0}));
+    XFree(data);
+}
+
+TEST(X11WindowTest, RealKeysArriveAsTheWindowsBackendReportsThem)
+{
+    struct Case {
+        KeySym keysym;
+        ShiftState shift;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {XK_a, {}, {"KeyDown 65", "Char 97", "KeyUp 65"}},
+        {XK_a, WithShift, {"KeyDown 16 Shift", "KeyDown 65 Shift", "Char 65", "KeyUp 65 Shift", "KeyUp 16"}},
+        {XK_c, WithCtrl, {"KeyDown 17 Ctrl", "KeyDown 67 Ctrl", "Char 3", "KeyUp 67 Ctrl", "KeyUp 17"}},
+        {XK_7, {}, {"KeyDown 55", "Char 55", "KeyUp 55"}},
+        {XK_F12, {}, {"KeyDown 123", "KeyUp 123"}},
+        {XK_Return, {}, {"KeyDown 13", "Char 13", "KeyUp 13"}},
+        {XK_Escape, {}, {"KeyDown 27", "Char 27", "KeyUp 27"}},
+        {XK_BackSpace, {}, {"KeyDown 8", "Char 8", "KeyUp 8"}},
+        {XK_Tab, WithShift, {"KeyDown 16 Shift", "KeyDown 9 Shift", "Char 9", "KeyUp 9 Shift", "KeyUp 16"}},
+        {XK_Tab, WithCtrl, {"KeyDown 17 Ctrl", "KeyDown 9 Ctrl", "KeyUp 9 Ctrl", "KeyUp 17"}},
+        {XK_Delete, {}, {"KeyDown 46", "KeyUp 46"}},
+        {XK_Insert, {}, {"KeyDown 45", "KeyUp 45"}},
+        {XK_Home, {}, {"KeyDown 36", "KeyUp 36"}},
+        {XK_End, {}, {"KeyDown 35", "KeyUp 35"}},
+        {XK_Prior, {}, {"KeyDown 33", "KeyUp 33"}},
+        {XK_Next, {}, {"KeyDown 34", "KeyUp 34"}},
+        {XK_Left, {}, {"KeyDown 37", "KeyUp 37"}},
+        {XK_Down, {}, {"KeyDown 40", "KeyUp 40"}},
+    };
+    ShownWindow shown;
+    Peer user;
+    ASSERT_EQ(user.Focus(), shown.id);
+    for (const Case& c : cases) {
+        shown.client.log.clear();
+        user.Press(c.keysym, c.shift);
+        PumpUntilIdle(shown.backend);
+        EXPECT_THAT(shown.client.Calls({"Key", "Char"}), ElementsAreArray(c.calls)) << XKeysymToString(c.keysym);
+    }
+}
+
+TEST(X11WindowTest, ClicksArriveInSurfaceCoordinates)
+{
+    ShownWindow shown;
+    Peer user;
+    for (const Point p : {Point{0, 0}, Point{150, 90}, Point{199, 119}}) {
+        shown.client.log.clear();
+        user.Click(user.OnRoot(shown.id, p));
+        PumpUntilIdle(shown.backend);
+        const std::string at = std::to_string(p.x) + "," + std::to_string(p.y);
+        EXPECT_THAT(shown.client.Calls({"Mouse"}), ElementsAre("MouseMove " + at, "MouseDown " + at + " Left",
+                                                               "MouseUp " + at + " Left"));
+    }
+}
+
+TEST(X11WindowTest, TheCloseBoxAsksTheClientAndTheWindowStays)
+{
+    for (const bool allow : {false, true}) {
+        ShownWindow shown;
+        shown.client.allowCommands = allow;
+        Peer manager;
+        manager.Close(shown.id);
+        PumpUntilIdle(shown.backend);
+        EXPECT_THAT(shown.client.Calls({"Command"}), ElementsAre("Command Close"));
+        EXPECT_TRUE(shown.window->Visible());
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(manager.XDisplay(), shown.id, &attributes);
+        EXPECT_EQ(attributes.map_state, IsViewable) << "closing is the form's business";
+    }
+}
+
+TEST(X11WindowTest, ShowActivatesHideDeactivatesAndWithdraws)
+{
+    ShownWindow shown;
+    Peer manager;
+    EXPECT_THAT(shown.client.Calls({"Activated", "Deactivated"}), ElementsAre("Activated"));
+    EXPECT_EQ(manager.Focus(), shown.id);
+
+    shown.window->Hide();
+    PumpUntilIdle(shown.backend);
+    EXPECT_FALSE(shown.window->Visible());
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(manager.XDisplay(), shown.id, &attributes);
+    EXPECT_EQ(attributes.map_state, IsUnmapped);
+
+    shown.window->Show();
+    PumpUntilIdle(shown.backend);
+    EXPECT_THAT(shown.client.Calls({"Activated", "Deactivated"}), ElementsAre("Activated", "Deactivated", "Activated"));
+    EXPECT_EQ(manager.Focus(), shown.id);
+}
+
+}  // namespace
+}  // namespace scholing
