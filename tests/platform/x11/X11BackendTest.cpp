@@ -3,12 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include "environment/Scaffolding.h"
+#include "platform/x11/X11BackendFactory.h"
 #include "platform/x11/X11TestSupport.h"
 
 namespace scholing {
 namespace {
 
 using test::Peer;
+
+TEST(X11BackendTest, TheFactoryGivesABackendOnlyForADisplayThatOpens)
+{
+    const std::string ours = std::getenv("DISPLAY");
+    struct Case {
+        std::optional<std::string> display;
+        bool backend;
+    };
+    const Case cases[] = {{ours, true}, {std::nullopt, false}, {"", false}, {":7777", false}};
+    for (const Case& c : cases) {
+        test::ScopedEnvironmentVariable display("DISPLAY", c.display);
+        EXPECT_EQ(MakeX11Backend() != nullptr, c.backend) << c.display.value_or("(unset)");
+    }
+}
 
 TEST(X11BackendTest, TheScreenIsTheServersDefaultScreen)
 {
