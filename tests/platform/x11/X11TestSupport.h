@@ -7,7 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +24,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern char** environ;
-
 namespace scholing::test {
 
 // Starts Xvfb on a display number it picks itself and points DISPLAY at it; stops it after.
@@ -37,28 +35,34 @@ public:
         XInitThreads();
         int numberPipe[2];
         ASSERT_EQ(pipe(numberPipe), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, numberPipe[0]);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string fd = std::to_string(numberPipe[1]);
         // Without -noreset the server resets whenever its last client leaves, and refuses
         // connections meanwhile.
-        std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> arguments{"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0",
+                                           "1280x1024x24", "-nolisten", "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
-        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = getpid();
+        pid_ = fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            // The server goes with the test program, also when a failure aborts it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(1);
+            close(numberPipe[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            execvp("Xvfb", argv.data());
+            _exit(127);
+        }
         close(numberPipe[1]);
-        ASSERT_EQ(spawned, 0) << "Xvfb cannot be started";
         std::string number;
         char c;
         while (read(numberPipe[0], &c, 1) == 1 && c != '\n') number += c;
         close(numberPipe[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
+        ASSERT_FALSE(number.empty()) << "Xvfb cannot be started";
         setenv("DISPLAY", (":" + number).c_str(), 1);
     }
     void TearDown() override
