@@ -11,7 +11,7 @@
 #include "environment/Scaffolding.h"
 #include "forms/Playback.h"
 #include "forms/PngWriter.h"
-#include "forms/TestForm.h"
+#include "forms/RecordedTestForm.h"
 #include "forms/Transcript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/win32/Win32TestSupport.h"
@@ -22,6 +22,7 @@ namespace {
 
 using test::KeyboardInput;
 using test::MessageBoxUser;
+using test::RecordedTestForm;
 using test::PumpUntilIdle;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -33,70 +34,6 @@ std::string ReadFile(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
-
-// The test form of the form library on a backend, two lines in its grid, every handler that
-// the session below reaches writing down what it sees. The modifier keys themselves are left
-// out: only a real keyboard sends them.
-class RecordedTestForm {
-public:
-    explicit RecordedTestForm(Backend& backend) : application(backend), ui(application, database)
-    {
-        // An error goes into the record instead of into a box that would wait for a user.
-        application.OnException = [this](const std::exception& error) { Log(std::string("error ") + error.what()); };
-        database.AddLines(2);
-        database.lines.Open();
-        database.general.Open();
-        ui.shareEdit.SetTabOrder(0);
-        ui.choiceEdit.SetTabOrder(1);
-        ui.afsluiten.OnClick = [this](MenuItem& item) { Log("click " + item.Name()); };
-        ui.nieuw.OnClick = [this](MenuItem& item) { Log("click " + item.Name()); };
-        ui.form.OnKeyDown = [this](Control&, int& key, ShiftState shift) {
-            if (!IsModifier(key)) Log("form down " + std::to_string(key) + test::Describe(shift));
-        };
-        ui.form.OnKeyPress = [this](Control&, unsigned char& key) { Log("form press " + std::to_string(key)); };
-        ui.pages.OnChanging = [this](PageControl&, int newIndex, bool&) { Log("changing " + std::to_string(newIndex)); };
-        ui.pages.OnChange = [this](Control&) { Log("change " + std::to_string(ui.pages.ActivePageIndex())); };
-        for (Control* control : std::initializer_list<Control*>{&ui.grid, &ui.shareEdit, &ui.choiceEdit, &ui.noteEdit}) {
-            control->OnEnter = [this](Control& c) { Log("enter " + c.Name()); };
-            control->OnExit = [this](Control& c) { Log("exit " + c.Name()); };
-            control->OnKeyPress = [this](Control& c, unsigned char& key) {
-                Log("press " + c.Name() + " " + std::to_string(key));
-            };
-        }
-        database.lines.AfterEdit = [this](Table&) { Log("edit line"); };
-        database.lines.AfterPost = [this](Table&) { Log("post line"); };
-        database.general.AfterPost = [this](Table&) { Log("post general"); };
-    }
-
-    static bool IsModifier(int key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
-    void Log(std::string line) { events.push_back(std::move(line)); }
-    // Where a click on the named control, or on the tab of the named page, lands on the surface.
-    Point SurfacePoint(const std::string& name) const
-    {
-        const auto& control = dynamic_cast<const Control&>(*ui.form.FindComponent(name));
-        const auto* sheet = dynamic_cast<const TabSheet*>(&control);
-        const Rect area = sheet ? sheet->TabFormRect() : control.FormRect();
-        return area.Center() + Point{0, ui.form.MenuBarHeight()};
-    }
-    // What the session leaves behind: the events, the stored lines and where the user is.
-    std::vector<std::string> Outcome() const
-    {
-        std::vector<std::string> outcome = events;
-        for (const auto& column : {"OMSCHRIJVING", "BEDRAG"})
-            for (const auto& value : database.Column("Regels.db", column)) outcome.push_back(value);
-        for (const auto& column : {"AANDEEL", "KEUZE"})
-            for (const auto& value : database.Column("Algemeen.db", column)) outcome.push_back(value);
-        outcome.push_back("edits " + ui.shareEdit.Text() + " " + ui.choiceEdit.Text() + " " + ui.noteEdit.Text());
-        outcome.push_back("page " + std::to_string(ui.pages.ActivePageIndex()));
-        outcome.push_back("focus " + (ui.form.ActiveControl() ? ui.form.ActiveControl()->Name() : ""));
-        return outcome;
-    }
-
-    TempDatabase database;
-    Application application;
-    TestForm ui;
-    std::vector<std::string> events;
-};
 
 // One piece of input: a key with its modifiers, or a click on a component.
 struct Input {

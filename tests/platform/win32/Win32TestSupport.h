@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "forms/Canvas.h"
+#include "forms/ShiftText.h"
 #include "forms/WindowClient.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/WideText.h"
 
 namespace scholing::test {
-
-inline std::string Describe(ShiftState shift)
-{
-    std::string text;
-    if (shift.shift) text += " Shift";
-    if (shift.ctrl) text += " Ctrl";
-    if (shift.alt) text += " Alt";
-    return text;
-}
 
 inline const char* Describe(MouseButton button)
 {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "forms/Canvas.h"
+#include "forms/ShiftText.h"
 #include "forms/WindowClient.h"
 #include "platform/x11/X11Backend.h"
 
@@ -75,15 +76,6 @@ public:
 private:
     pid_t pid_ = 0;
 };
-
-inline std::string Describe(ShiftState shift)
-{
-    std::string text;
-    if (shift.shift) text += " Shift";
-    if (shift.ctrl) text += " Ctrl";
-    if (shift.alt) text += " Alt";
-    return text;
-}
 
 // Writes every call down as one line ("KeyDown 9 Shift", "Char 97", "Command Close").
 class RecordingClient : public WindowClient {
