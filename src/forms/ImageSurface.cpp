@@ -1,8 +1,7 @@
 #include "forms/ImageSurface.h"
 
-#include <cstdlib>
-
 #include "base/Windows1252.h"
+#include "forms/PixelPainting.h"
 #include "forms/PngWriter.h"
 
 namespace scholing {
@@ -38,28 +37,7 @@ void ImageSurface::FillRect(const Rect& rect, Color color)
 
 void ImageSurface::DrawLine(Point from, Point to, Color color, int width)
 {
-    const int before = (width - 1) / 2;
-    const int after = width - 1 - before;
-    int x = from.x, y = from.y;
-    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-    const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-    int error = dx + dy;
-    while (x != to.x || y != to.y) {
-        if (dx >= -dy) {
-            for (int k = -before; k <= after; ++k) Plot(x, y + k, color);
-        } else {
-            for (int k = -before; k <= after; ++k) Plot(x + k, y, color);
-        }
-        const int e2 = 2 * error;
-        if (e2 >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
+    PlotLine(from, to, color, width, [this](int x, int y, Color c) { Plot(x, y, c); });
 }
 
 void ImageSurface::DrawText(Point origin, const std::string& text, const Font& font, std::optional<Color> background)
@@ -83,11 +61,7 @@ void ImageSurface::DrawText(Point origin, const std::string& text, const Font& f
 
 void ImageSurface::DrawImage(Point origin, const Image& image)
 {
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t pixel = image.At(x, y);
-            if (Image::IsOpaque(pixel)) Plot(origin.x + x, origin.y + y, Image::ColorOf(pixel));
-        }
+    PlotImage(origin, image, [this](int x, int y, Color c) { Plot(x, y, c); });
 }
 
 Size ImageSurface::MeasureText(const std::string& text, const Font& font) const

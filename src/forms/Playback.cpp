@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "base/Errors.h"
+#include "base/IniText.h"
 #include "base/Windows1252.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -14,14 +15,6 @@
 namespace scholing {
 
 namespace {
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 // The key a typed character comes from, as a keyboard gives it.
 int KeyForCharacter(unsigned char c)

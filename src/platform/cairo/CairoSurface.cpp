@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "base/Errors.h"
+#include "forms/PixelPainting.h"
 
 namespace scholing {
 
@@ -90,32 +90,8 @@ void CairoSurface::Plot(int x, int y, Color color)
 
 void CairoSurface::DrawLine(Point from, Point to, Color color, int width)
 {
-    // The pixels GDI's LineTo sets, the end point excluded.
     cairo_surface_flush(surface_);
-    const int before = (width - 1) / 2;
-    const int after = width - 1 - before;
-    int x = from.x, y = from.y;
-    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-    const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-    int error = dx + dy;
-    while (x != to.x || y != to.y) {
-        for (int k = -before; k <= after; ++k) {
-            if (dx >= -dy) {
-                Plot(x, y + k, color);
-            } else {
-                Plot(x + k, y, color);
-            }
-        }
-        const int e2 = 2 * error;
-        if (e2 >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
+    PlotLine(from, to, color, width, [this](int x, int y, Color c) { Plot(x, y, c); });
     cairo_surface_mark_dirty(surface_);
 }
 
@@ -155,11 +131,7 @@ void CairoSurface::DrawText(Point origin, const std::string& text, const Font& f
 void CairoSurface::DrawImage(Point origin, const Image& image)
 {
     cairo_surface_flush(surface_);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t pixel = image.At(x, y);
-            if (Image::IsOpaque(pixel)) Plot(origin.x + x, origin.y + y, Image::ColorOf(pixel));
-        }
+    PlotImage(origin, image, [this](int x, int y, Color c) { Plot(x, y, c); });
     cairo_surface_mark_dirty(surface_);
 }
 

@@ -7,36 +7,14 @@
 #include <shellapi.h>
 
 #include "base/Errors.h"
+#include "platform/win32/WideText.h"
 
 namespace scholing {
 
-namespace {
-
-std::wstring Widen(const std::string& text)
-{
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const wchar_t* text, std::size_t size)
-{
-    if (size == 0) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
-
-}  // namespace
-
 void Win32Shell::OpenDocument(const std::string& verb, const std::string& path)
 {
-    const std::wstring wideVerb = Widen(verb);
-    const std::wstring widePath = Widen(path);
+    const std::wstring wideVerb = WideFromUtf8(verb);
+    const std::wstring widePath = WideFromUtf8(path);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_FLAG_NO_UI;
@@ -48,7 +26,7 @@ void Win32Shell::OpenDocument(const std::string& verb, const std::string& path)
 
 bool Win32Shell::StartProgram(const std::string& path)
 {
-    const std::wstring application = Widen(path);
+    const std::wstring application = WideFromUtf8(path);
     std::wstring commandLine = L"\"" + application + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -66,7 +44,7 @@ bool Win32Shell::StartProgram(const std::string& path)
 
 bool Win32Shell::MakeTopmost(const std::string& windowClass)
 {
-    const HWND window = FindWindowW(Widen(windowClass).c_str(), nullptr);
+    const HWND window = FindWindowW(WideFromUtf8(windowClass).c_str(), nullptr);
     if (!window) return false;
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
@@ -82,7 +60,7 @@ std::string Win32Shell::ExecutableFolder()
     const std::wstring_view file(buffer.data(), length);
     const auto separator = file.find_last_of(L"\\/");
     if (length == 0 || separator == std::wstring_view::npos) throw Error("Kan de map van het programma niet bepalen");
-    return Narrow(file.data(), separator);
+    return Utf8FromWide(std::wstring(file.data(), separator));
 }
 
 std::string Win32Shell::WindowsFolder()
@@ -91,7 +69,7 @@ std::string Win32Shell::WindowsFolder()
     wchar_t buffer[room];
     const UINT length = GetWindowsDirectoryW(buffer, room);
     if (length == 0 || length >= room) throw Error("Kan de Windows-map niet bepalen");
-    return Narrow(buffer, length);
+    return Utf8FromWide(std::wstring(buffer, length));
 }
 
 std::string Win32Shell::CurrentDirectory()
@@ -100,7 +78,7 @@ std::string Win32Shell::CurrentDirectory()
     std::vector<wchar_t> buffer(needed + 1);
     const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
     if (needed == 0 || length == 0 || length >= buffer.size()) throw Error("Kan de huidige map niet bepalen");
-    return Narrow(buffer.data(), length);
+    return Utf8FromWide(std::wstring(buffer.data(), length));
 }
 
 }  // namespace scholing
