@@ -2,18 +2,16 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/HouseholdSchema.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 namespace scholing {
 
@@ -27,17 +25,6 @@ std::string SqlNumber(double value)
     std::ostringstream text;
     text << std::setprecision(17) << value;
     return text.str();
-}
-
-std::string UniqueDirectory()
-{
-    static std::atomic<int> counter{0};
-    static const auto seed = std::random_device{}() ^
-                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const fs::path dir = fs::temp_directory_path() /
-                         ("scholing-household-" + std::to_string(seed) + "-" + std::to_string(counter++));
-    fs::create_directories(dir);
-    return dir.string();
 }
 
 // One connection per statement, so none is left holding a lock while the store works.
@@ -81,11 +68,11 @@ private:
 
 }  // namespace
 
-HouseholdDatabase::HouseholdDatabase() : directory_(UniqueDirectory())
+HouseholdDatabase::HouseholdDatabase() : directory_(UniqueDirectory("scholing-household"))
 {
     // One alias file per test program, beside the databases.
     static const std::string aliasFile = [] {
-        const std::string file = (fs::path(UniqueDirectory()) / "aliases.ini").string();
+        const std::string file = (fs::path(UniqueDirectory("scholing-household")) / "aliases.ini").string();
         SetEnvironment("SCHOLING_ALIASES", file);
         return file;
     }();

@@ -1,7 +1,7 @@
 #include "end_to_end/HostProcess.h"
+#include "TestFiles.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -23,17 +23,6 @@ namespace scholing::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> ReadLines(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 #ifdef _WIN32
 

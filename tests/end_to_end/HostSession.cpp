@@ -1,10 +1,8 @@
 #include "end_to_end/HostSession.h"
+#include "TestFiles.h"
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace scholing::test {
 
@@ -12,31 +10,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string UniqueDirectory()
-{
-    static std::atomic<int> counter{0};
-    static const auto seed = std::random_device{}() ^
-                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const fs::path dir =
-        fs::temp_directory_path() / ("scholing-e2e-" + std::to_string(seed) + "-" + std::to_string(counter++));
-    fs::create_directories(dir);
-    return dir.string();
-}
-
-std::vector<std::string> ReadLines(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 }  // namespace
 
-HostSession::HostSession() : directory_(UniqueDirectory())
+HostSession::HostSession() : directory_(UniqueDirectory("scholing-e2e"))
 {
     const fs::path dir(directory_);
     SetEnvironment("SCHOLING_ALIASES", (dir / "aliases.ini").string());

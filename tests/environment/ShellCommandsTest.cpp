@@ -36,18 +36,31 @@ struct CalculatorCase {
     Calls expected;
 };
 
+// Every request tries the system's calculators it names, then the topmost rule; nothing is
+// shown when the programs are not there.
 #ifdef _WIN32
+const CalculatorCase CalculatorCases[] = {
+    {"Calculator", {"start WIN\\Calc.exe", "start WIN\\System32\\Calc.exe", "topmost SciCalc"}},
+    {"EuroCalc", {"topmost SciCalc", "open Open CWD\\Calculator.exe"}},
+    {"calculator", {"topmost SciCalc"}},
+    {"Calculator ", {"topmost SciCalc"}},
+    {"", {"topmost SciCalc"}},
+};
+#else
+const CalculatorCase CalculatorCases[] = {
+    {"Calculator",
+     {"start /usr/bin/gnome-calculator", "start /usr/bin/kcalc", "start /usr/bin/mate-calc", "start /usr/bin/galculator",
+      "start /usr/bin/qalculate-gtk", "start /usr/bin/xcalc", "topmost SciCalc"}},
+    {"EuroCalc", {"topmost SciCalc", "start CWD/Calculator"}},
+    {"calculator", {"topmost SciCalc"}},
+    {"Calculator ", {"topmost SciCalc"}},
+    {"", {"topmost SciCalc"}},
+};
+#endif
 
 TEST(CalculatorTest, RequestsStartTheirProgramsThenTheTopmostRule)
 {
-    const CalculatorCase cases[] = {
-        {"Calculator", {"start WIN\\Calc.exe", "start WIN\\System32\\Calc.exe", "topmost SciCalc"}},
-        {"EuroCalc", {"topmost SciCalc", "open Open CWD\\Calculator.exe"}},
-        {"calculator", {"topmost SciCalc"}},
-        {"Calculator ", {"topmost SciCalc"}},
-        {"", {"topmost SciCalc"}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : CalculatorCases) {
         RecordingShell shell;
         RecordingMessages messages;
         StartCalculator(c.request, shell, messages);
@@ -56,6 +69,7 @@ TEST(CalculatorTest, RequestsStartTheirProgramsThenTheTopmostRule)
     }
 }
 
+#ifdef _WIN32
 TEST(CalculatorTest, BothSystemCalculatorsAreTriedEvenWhenTheFirstStarts)
 {
     RecordingShell shell;
@@ -64,30 +78,7 @@ TEST(CalculatorTest, BothSystemCalculatorsAreTriedEvenWhenTheFirstStarts)
     StartCalculator("Calculator", shell, messages);
     EXPECT_EQ(shell.calls, (Calls{"start WIN\\Calc.exe", "start WIN\\System32\\Calc.exe", "topmost SciCalc"}));
 }
-
 #else
-
-TEST(CalculatorTest, RequestsStartTheirProgramsThenTheTopmostRule)
-{
-    const Calls allTried{"start /usr/bin/gnome-calculator", "start /usr/bin/kcalc",     "start /usr/bin/mate-calc",
-                         "start /usr/bin/galculator",       "start /usr/bin/qalculate-gtk", "start /usr/bin/xcalc",
-                         "topmost SciCalc"};
-    const CalculatorCase cases[] = {
-        {"Calculator", allTried},
-        {"EuroCalc", {"topmost SciCalc", "start CWD/Calculator"}},
-        {"calculator", {"topmost SciCalc"}},
-        {"Calculator ", {"topmost SciCalc"}},
-        {"", {"topmost SciCalc"}},
-    };
-    for (const auto& c : cases) {
-        RecordingShell shell;
-        RecordingMessages messages;
-        StartCalculator(c.request, shell, messages);
-        EXPECT_EQ(shell.calls, c.expected) << '"' << c.request << '"';
-        EXPECT_TRUE(messages.shown.empty()) << c.request;
-    }
-}
-
 TEST(CalculatorTest, TheFirstInstalledDesktopCalculatorIsTheOnlyOneStarted)
 {
     RecordingShell shell;
@@ -96,7 +87,6 @@ TEST(CalculatorTest, TheFirstInstalledDesktopCalculatorIsTheOnlyOneStarted)
     StartCalculator("Calculator", shell, messages);
     EXPECT_EQ(shell.calls, (Calls{"start /usr/bin/gnome-calculator", "start /usr/bin/kcalc", "topmost SciCalc"}));
 }
-
 #endif
 
 TEST(CalculatorTest, AnyErrorIsShownAsFoutBijUitvoerenAndEndsTheSteps)

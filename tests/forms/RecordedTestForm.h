@@ -4,6 +4,8 @@
 // with the same session on the headless backend. The modifier keys themselves are left out:
 // only a real keyboard sends them.
 
+#include <gmock/gmock.h>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "forms/ShiftText.h"
 #include "forms/TempDatabase.h"
 #include "forms/TestForm.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace scholing::test {
 
@@ -75,5 +78,34 @@ public:
     Application application;
     TestForm ui;
 };
+
+// The outcome of a session on the headless backend: every input a key with its modifiers
+// (key, shift) or a click on the named component (click).
+template <class Inputs>
+std::vector<std::string> HeadlessSession(const Inputs& session)
+{
+    HeadlessBackend backend;
+    RecordedTestForm recorded(backend);
+    recorded.ui.form.ShowForm();
+    HeadlessWindow& window = *backend.Windows().front();
+    for (const auto& input : session) {
+        if (input.click) {
+            window.Click(recorded.SurfacePoint(input.click));
+        } else {
+            window.SendKey(input.key, input.shift);
+        }
+    }
+    return recorded.Outcome();
+}
+
+// The backend tests' session reached the grid, the shortcut, both page changes, the edits and
+// the stored line, without an error.
+inline void ExpectTheWholeSession(const std::vector<std::string>& outcome)
+{
+    for (const char* event : {"press DBGrid_Regels 67", "post line", "click Afsluiten1", "change 1", "press DBEdit4 55",
+                              "press DBEditKeuze 74", "enter Edit_Notitie", "change 2", "Cur", "42.0", "edits 7 J z"})
+        EXPECT_THAT(outcome, ::testing::Contains(event));
+    EXPECT_THAT(outcome, ::testing::Not(::testing::Contains(::testing::StartsWith("error"))));
+}
 
 }  // namespace scholing::test

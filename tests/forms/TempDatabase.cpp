@@ -2,32 +2,19 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #include "tablestore/AliasRegistry.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 namespace scholing {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string UniqueDirectory()
-{
-    static std::atomic<int> counter{0};
-    static const auto seed = std::random_device{}() ^
-                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const fs::path dir =
-        fs::temp_directory_path() / ("scholing-forms-" + std::to_string(seed) + "-" + std::to_string(counter++));
-    fs::create_directories(dir);
-    return dir.string();
-}
 
 class Connection {
 public:
@@ -73,10 +60,10 @@ private:
 
 }  // namespace
 
-TempDatabase::TempDatabase() : directory_(UniqueDirectory())
+TempDatabase::TempDatabase() : directory_(UniqueDirectory("scholing-forms"))
 {
     static const bool aliasFileSet = [] {
-        SetEnvironment("SCHOLING_ALIASES", (fs::path(UniqueDirectory()) / "aliases.ini").string());
+        SetEnvironment("SCHOLING_ALIASES", (fs::path(UniqueDirectory("scholing-forms")) / "aliases.ini").string());
         return true;
     }();
     (void)aliasFileSet;

@@ -2,11 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #include "tablestore/AliasRegistry.h"
@@ -33,16 +30,6 @@ std::string StateName(DataSetState state)
         return "CalcFields";
     }
     return "?";
-}
-
-std::string UniqueDirectory(const std::string& prefix)
-{
-    static std::atomic<int> counter{0};
-    static const auto seed = std::random_device{}() ^
-                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const fs::path dir = fs::temp_directory_path() / (prefix + "-" + std::to_string(seed) + "-" + std::to_string(counter++));
-    fs::create_directories(dir);
-    return dir.string();
 }
 
 RawConnection::RawConnection(const std::string& file)

@@ -13,6 +13,7 @@
 #include "tablestore/DataSource.h"
 #include "tablestore/Table.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 struct sqlite3;
 
@@ -20,9 +21,6 @@ namespace scholing {
 
 // "Browse", "Edit", ...
 std::string StateName(DataSetState state);
-
-// A directory under the temporary directory that no other test uses.
-std::string UniqueDirectory(const std::string& prefix);
 
 class RawConnection {
 public:

@@ -5,35 +5,28 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "environment/Scaffolding.h"
 #include "forms/Playback.h"
 #include "forms/PngWriter.h"
 #include "forms/RecordedTestForm.h"
 #include "forms/Transcript.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/win32/Win32TestSupport.h"
 #include "platform/win32/Win32Window.h"
+#include "TestFiles.h"
 
 namespace scholing {
 namespace {
 
 using test::KeyboardInput;
 using test::MessageBoxUser;
+using test::ExpectTheWholeSession;
+using test::HeadlessSession;
 using test::RecordedTestForm;
 using test::PumpUntilIdle;
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // One piece of input: a key with its modifiers, or a click on a component.
 struct Input {
@@ -71,25 +64,9 @@ const Input Session[] = {
     {VK_ESCAPE, {}},
 };
 
-std::vector<std::string> HeadlessSession()
-{
-    HeadlessBackend backend;
-    RecordedTestForm recorded(backend);
-    recorded.ui.form.ShowForm();
-    HeadlessWindow& window = *backend.Windows().front();
-    for (const Input& input : Session) {
-        if (input.click) {
-            window.Click(recorded.SurfacePoint(input.click));
-        } else {
-            window.SendKey(input.key, input.shift);
-        }
-    }
-    return recorded.Outcome();
-}
-
 TEST(Win32FormTest, RealKeysAndClicksReachTheSameHandlersInTheSameOrderAsHeadless)
 {
-    const std::vector<std::string> expected = HeadlessSession();
+    const std::vector<std::string> expected = HeadlessSession(Session);
 
     Win32Backend backend;
     RecordedTestForm real(backend);
@@ -108,12 +85,7 @@ TEST(Win32FormTest, RealKeysAndClicksReachTheSameHandlersInTheSameOrderAsHeadles
     }
 
     EXPECT_EQ(real.Outcome(), expected);
-    // The session reached the grid, the shortcut, both page changes, the edits and the stored line.
-    for (const char* event : {"press DBGrid_Regels 67", "post line", "click Afsluiten1", "change 1",
-                              "press DBEdit4 55", "press DBEditKeuze 74", "enter Edit_Notitie", "change 2", "Cur",
-                              "42.0", "edits 7 J z"})
-        EXPECT_THAT(expected, Contains(event));
-    EXPECT_THAT(expected, Not(Contains(::testing::StartsWith("error"))));
+    ExpectTheWholeSession(expected);
 }
 
 TEST(Win32FormTest, TheScreenshotIsWhatTheWindowShows)

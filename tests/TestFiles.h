@@ -1,0 +1,47 @@
+#pragma once
+// Files and folders of the tests' own: a fresh folder under the temporary directory, and a
+// file read whole or line by line.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace scholing {
+
+// A new folder "<prefix>-<run>-<n>" under the temporary directory, unique across test
+// programs running side by side.
+inline std::string UniqueDirectory(const std::string& prefix)
+{
+    static std::atomic<int> counter{0};
+    static const auto seed = std::random_device{}() ^
+                             static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(seed) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+inline std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Without their line ends, "\r\n" (as Wine writes them) or "\n".
+inline std::vector<std::string> ReadLines(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace scholing
