@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
-#include <stdexcept>
 
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/HouseholdSchema.h"
+#include "RawConnection.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
 
@@ -28,43 +28,10 @@ std::string SqlNumber(double value)
 }
 
 // One connection per statement, so none is left holding a lock while the store works.
-class Connection {
-public:
-    explicit Connection(const std::string& directory)
-    {
-        const std::string file = (fs::path(directory) / "database.sqlite3").string();
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Fail("open");
-        sqlite3_busy_timeout(db_, 2000);
-    }
-    ~Connection() { sqlite3_close(db_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    void Exec(const std::string& sql)
-    {
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
-    }
-
-    // Calls read with the first column of the first row, if there is a row.
-    template <class Read>
-    void First(const std::string& sql, Read read)
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) Fail(sql);
-        const int step = sqlite3_step(statement);
-        if (step == SQLITE_ROW) read(statement);
-        sqlite3_finalize(statement);
-        if (step != SQLITE_ROW && step != SQLITE_DONE) Fail(sql);
-    }
-
-private:
-    [[noreturn]] void Fail(const std::string& what)
-    {
-        throw std::runtime_error(what + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection"));
-    }
-
-    sqlite3* db_ = nullptr;
-};
+std::string DatabaseFile(const std::string& directory)
+{
+    return (fs::path(directory) / "database.sqlite3").string();
+}
 
 }  // namespace
 
@@ -88,13 +55,13 @@ HouseholdDatabase::~HouseholdDatabase()
 
 void HouseholdDatabase::Exec(const std::string& sql) const
 {
-    Connection(directory_).Exec(sql);
+    RawConnection(DatabaseFile(directory_)).Exec(sql);
 }
 
 std::optional<double> HouseholdDatabase::Number(const std::string& sql) const
 {
     std::optional<double> value;
-    Connection(directory_).First(sql, [&](sqlite3_stmt* statement) {
+    RawConnection(DatabaseFile(directory_)).First(sql, [&](sqlite3_stmt* statement) {
         if (sqlite3_column_type(statement, 0) != SQLITE_NULL) value = sqlite3_column_double(statement, 0);
     });
     return value;
@@ -103,7 +70,7 @@ std::optional<double> HouseholdDatabase::Number(const std::string& sql) const
 std::optional<std::string> HouseholdDatabase::Text(const std::string& sql) const
 {
     std::optional<std::string> value;
-    Connection(directory_).First(sql, [&](sqlite3_stmt* statement) {
+    RawConnection(DatabaseFile(directory_)).First(sql, [&](sqlite3_stmt* statement) {
         if (sqlite3_column_type(statement, 0) != SQLITE_NULL) {
             value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         }

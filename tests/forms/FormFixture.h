@@ -8,6 +8,7 @@
 
 #include "forms/Application.h"
 #include "forms/Form.h"
+#include "forms/HeadlessUser.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace scholing {
@@ -19,29 +20,17 @@ protected:
         form.SetClientSize(630, 479);
     }
 
-    HeadlessWindow& Window() { return *backend.Windows().front(); }
     void Show() { form.ShowForm(); }
-    void Key(int virtualKey, ShiftState shift = {}) { Window().SendKey(virtualKey, shift); }
-    void Type(const std::string& text)
-    {
-        for (char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            Window().Client().KeyDown(0xE7, {});
-            Window().SendChar(byte);
-            Window().Client().KeyUp(0xE7, {});
-        }
-    }
-    // A click in the middle of a control.
-    void Click(const Control& control)
-    {
-        const Point p = control.FormRect().Center();
-        Window().Click({p.x, p.y + form.MenuBarHeight()});
-    }
-    void ClickAt(Point clientPoint) { Window().Click({clientPoint.x, clientPoint.y + form.MenuBarHeight()}); }
+    HeadlessWindow& Window() { return user.Window(); }
+    void Key(int virtualKey, ShiftState shift = {}) { user.Key(virtualKey, shift); }
+    void Type(const std::string& text) { user.Type(text); }
+    void Click(const Control& control) { user.Click(control); }
+    void ClickAt(Point clientPoint) { user.ClickAt(clientPoint); }
 
     HeadlessBackend backend;
     Application application;
     Form& form;
+    HeadlessUser user{backend, form};
     std::vector<std::string> events;
 };
 

@@ -27,7 +27,7 @@ public:
     void Exec(const std::string& sql) const;
     void AddLines(int count) const;  // CAT "1", OMSCHRIJVING "Regel n", BEDRAG n, n from 1
     int Count(const std::string& table) const;
-    // One column of every row, in NR order; null as "<null>".
+    // One column of every row, in NR order; null as "NULL".
     std::vector<std::string> Column(const std::string& table, const std::string& column) const;
 
     Table lines{"Tbl_Regels"};

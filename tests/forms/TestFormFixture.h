@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/HeadlessUser.h"
 #include "forms/TestForm.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -21,32 +22,20 @@ protected:
         database.lines.Open();
         database.general.Open();
     }
-    HeadlessWindow& Window() { return *backend.Windows().front(); }
-    void Key(int virtualKey, ShiftState shift = {}) { Window().SendKey(virtualKey, shift); }
-    void Ctrl(int virtualKey) { Key(virtualKey, {false, true, false}); }
-    void Shift(int virtualKey) { Key(virtualKey, {true, false, false}); }
-    // Characters typed on keys of their own, as a keyboard with those keys gives them.
-    void Type(const std::string& text)
-    {
-        for (char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            Window().Client().KeyDown(0xE7, {});
-            Window().SendChar(byte);
-            Window().Client().KeyUp(0xE7, {});
-        }
-    }
-    void Click(const Control& control)
-    {
-        const Point p = control.FormRect().Center();
-        Window().Click({p.x, p.y + ui.form.MenuBarHeight()});
-    }
-    void ClickAt(Point clientPoint) { Window().Click({clientPoint.x, clientPoint.y + ui.form.MenuBarHeight()}); }
+    HeadlessWindow& Window() { return user.Window(); }
+    void Key(int virtualKey, ShiftState shift = {}) { user.Key(virtualKey, shift); }
+    void Ctrl(int virtualKey) { user.Ctrl(virtualKey); }
+    void Shift(int virtualKey) { user.Shift(virtualKey); }
+    void Type(const std::string& text) { user.Type(text); }
+    void Click(const Control& control) { user.Click(control); }
+    void ClickAt(Point clientPoint) { user.ClickAt(clientPoint); }
     Table& Lines() { return database.lines; }
 
     TempDatabase database;
     HeadlessBackend backend;
     Application application;
     TestForm ui;
+    HeadlessUser user{backend, ui.form};
     std::vector<std::string> events;
 };
 

@@ -32,48 +32,6 @@ std::string StateName(DataSetState state)
     return "?";
 }
 
-RawConnection::RawConnection(const std::string& file)
-{
-    if (sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(handle_);
-        sqlite3_close(handle_);
-        throw std::runtime_error(file + ": " + message);
-    }
-    sqlite3_busy_timeout(handle_, 5000);
-}
-
-RawConnection::~RawConnection()
-{
-    sqlite3_close(handle_);
-}
-
-void RawConnection::Exec(const std::string& sql) const
-{
-    char* message = nullptr;
-    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "?";
-        sqlite3_free(message);
-        throw std::runtime_error(sql + ": " + text);
-    }
-}
-
-std::vector<std::string> RawConnection::Column(const std::string& sql) const
-{
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sql + ": " + sqlite3_errmsg(handle_));
-    }
-    std::vector<std::string> values;
-    int code = SQLITE_OK;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        values.push_back(text ? text : "NULL");
-    }
-    sqlite3_finalize(statement);
-    if (code != SQLITE_DONE) throw std::runtime_error(sql + ": " + sqlite3_errmsg(handle_));
-    return values;
-}
-
 StoreTest::StoreTest() : directory_(UniqueDirectory("scholing-tablestore"))
 {
     // One alias file per test program.

@@ -12,32 +12,14 @@
 
 #include "tablestore/DataSource.h"
 #include "tablestore/Table.h"
+#include "RawConnection.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
-
-struct sqlite3;
 
 namespace scholing {
 
 // "Browse", "Edit", ...
 std::string StateName(DataSetState state);
-
-class RawConnection {
-public:
-    explicit RawConnection(const std::string& file);
-    ~RawConnection();
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    sqlite3* Handle() const { return handle_; }
-    // Throws std::runtime_error with SQLite's message.
-    void Exec(const std::string& sql) const;
-    // The first column of every row, as text; "NULL" for a null.
-    std::vector<std::string> Column(const std::string& sql) const;
-
-private:
-    sqlite3* handle_ = nullptr;
-};
 
 class StoreTest : public ::testing::Test {
 protected:
