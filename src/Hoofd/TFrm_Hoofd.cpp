@@ -310,10 +310,10 @@ void TFrm_Hoofd::WMMove(Form&, Point)
 
 void TFrm_Hoofd::GTDBForm1GTOnCloseQuery(Form&, bool& canClose)
 {
+    // Without its taxpayer's tables there is no answer to store or ask for; refusing would keep
+    // the window, and the host, waiting for good.
+    if (!dataModule_.TablesLinked()) return;
     Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
-    // Tables that never opened hold no answer to store or ask for; refusing would keep the
-    // window, and the host, waiting for good.
-    if (!answers.Active()) return;
     if (!DoubleThresholdAnswered() && !HasFiscalPartner()) {
         // Without a fiscal partner there is nothing to ask: the answer is "N".
         if (!Editing(answers)) answers.Edit();
@@ -329,10 +329,12 @@ void TFrm_Hoofd::GTDBForm1GTOnCloseQuery(Form&, bool& canClose)
 
 void TFrm_Hoofd::FormClose(Form&)
 {
-    // A set that never opened has nothing to post; refreshing it would keep the window open
+    // Sets that never opened have nothing to post; refreshing them would keep the window open
     // for good.
-    for (Table* table : {&dataModule_.Tbl_Pga_Scholing, &dataModule_.Tbl_Pga_ScholingAlg})
-        if (table->Active()) table->Refresh();
+    if (dataModule_.TablesLinked()) {
+        dataModule_.Tbl_Pga_Scholing.Refresh();
+        dataModule_.Tbl_Pga_ScholingAlg.Refresh();
+    }
     const HostWindowRestorer restore{*this};
     ResultWriteBack(dataModule_, GetApplication()).WriteBackAndClose();
 }
@@ -356,7 +358,7 @@ void TFrm_Hoofd::HandleWindowError(const std::exception& error)
 void TFrm_Hoofd::Nieuw1Click(MenuItem&)
 {
     Table& lines = dataModule_.Tbl_Pga_Scholing;
-    if (PageControl1.ActivePageIndex() == 0 && lines.Active() && !Editing(lines)) lines.Append();
+    if (PageControl1.ActivePageIndex() == 0 && dataModule_.TablesLinked() && !Editing(lines)) lines.Append();
 }
 
 void TFrm_Hoofd::Afsluiten1Click(MenuItem&)

@@ -122,13 +122,13 @@ std::string Zlib(const std::string& raw)
     const auto hash = [&](std::size_t i) {
         return ((byte(i) << 10) ^ (byte(i + 1) << 5) ^ byte(i + 2)) & ((1u << HashBits) - 1);
     };
-    std::vector<std::int64_t> head(std::size_t{1} << HashBits, -1);
-    std::vector<std::int64_t> previous(raw.size(), -1);
+    std::vector<std::int32_t> head(std::size_t{1} << HashBits, -1);
+    std::vector<std::int32_t> previous(raw.size(), -1);
     const auto insert = [&](std::size_t i) {
         if (i + MinMatch > raw.size()) return;
         const std::uint32_t h = hash(i);
         previous[i] = head[h];
-        head[h] = static_cast<std::int64_t>(i);
+        head[h] = static_cast<std::int32_t>(i);
     };
 
     std::size_t pos = 0;
@@ -136,7 +136,7 @@ std::string Zlib(const std::string& raw)
         int bestLength = 0, bestDistance = 0;
         if (pos + MinMatch <= raw.size()) {
             const std::size_t limit = std::min<std::size_t>(MaxMatch, raw.size() - pos);
-            std::int64_t candidate = head[hash(pos)];
+            std::int32_t candidate = head[hash(pos)];
             for (int depth = 0; candidate >= 0 && depth < ChainDepth; ++depth) {
                 const std::size_t from = static_cast<std::size_t>(candidate);
                 if (pos - from > Window) break;
