@@ -27,6 +27,9 @@
 
 #include "forms/Control.h"
 #include "forms/DBGridColumn.h"
+#include "forms/DBGridEditorDelegate.h"
+#include "forms/DBGridPainter.h"
+#include "forms/DBGridScrollBar.h"
 #include "forms/Edit.h"
 
 namespace scholing {
@@ -106,13 +109,13 @@ public:
     Rect DataArea() const;
     int ScrollBarWidth() const;
 
-    bool EditorMode() const;
+    bool EditorMode() const { return editor_.IsOpen(); }
     // Opens the cell editor on the current cell (when the cell can be edited) or closes it.
     void SetEditorMode(bool editing);
     // Null until a cell was first edited.
-    InplaceEditor* GetInplaceEditor() const { return editor_; }
+    InplaceEditor* GetInplaceEditor() const { return editor_.Editor(); }
     // The text in the cell editor changed since it was loaded from the field.
-    bool EditorModified() const { return editorModified_; }
+    bool EditorModified() const { return editor_.Modified(); }
 
     std::function<void(DBGrid&, Canvas& canvas, const Rect& rect, int dataCol, DBGridColumn& column,
                        GridDrawState state)>
@@ -128,11 +131,6 @@ public:
     void MouseUp(Point p, MouseButton button, ShiftState shift) override;
     void ScaleFonts(double ratio) override;
 
-    static constexpr Color HighlightColor{0, 0, 128};
-    static constexpr Color HighlightTextColor{255, 255, 255};
-    static constexpr Color LineColor{192, 192, 192};
-    static constexpr Color ScrollTrackColor{224, 224, 224};
-
 protected:
     void KeyDown(int& key, ShiftState shift) override;
     void KeyPress(unsigned char& key) override;
@@ -142,35 +140,24 @@ protected:
 private:
     class Link;
     friend class DBGridColumn;
-    friend class InplaceEditor;
 
-    // For the columns and the editor.
+    // A column's width or title font changed.
     void ColumnsChanged();
-    bool CanEditShow() const;
-    bool CanEditModify();
-    bool CanEditAcceptKey(unsigned char key) const;
-    void EditorChanged() { editorModified_ = true; }
-
-    void ShowEditor();
-    void HideEditor();
-    void LoadEditor();
-    void PlaceEditor();
-    // The editor's changed text into the selected field.
-    void WriteEditorText();
     void ScrollIntoView();
     bool Changed() const;  // the current line has a change, in the set or in the editor
     bool OnLastLine() const;
 
+    // Navigation.
     void MoveUp();
     void MoveDown();
+    void MovePage(int direction);
     void Tab(bool forward);
     void DeleteLine();
     void ResetCell();
+    void ClickCell(Point p);
 
-    void PaintTitles(Canvas& canvas);
-    void PaintLines(Canvas& canvas);
-    void PaintScrollBar(Canvas& canvas);
-    Rect ScrollThumb() const;
+    bool StartTitleDrag(Point p);
+
     int ColumnLeft(int column) const;
     int RowPitch() const { return rowHeight_ + (options_.rowLines ? 1 : 0); }
     int BorderSize() const;
@@ -185,9 +172,9 @@ private:
     Color fixedColor_{192, 192, 192};
     int selected_ = 0;
     int topRow_ = 0;
-    int drawingRow_ = -1;
-    InplaceEditor* editor_ = nullptr;
-    bool editorModified_ = false;
+    DBGridEditorDelegate editor_;
+    DBGridPainter painter_;
+    DBGridScrollBar scrollBar_;
     int resizing_ = -1;  // the column whose title border is being dragged
     int resizeFromX_ = 0;
     int resizeFromWidth_ = 0;

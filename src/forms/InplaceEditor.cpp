@@ -2,11 +2,13 @@
 
 #include "forms/Application.h"
 #include "forms/DBGrid.h"
+#include "forms/DBGridEditorDelegate.h"
 #include "forms/Form.h"
 
 namespace scholing {
 
-InplaceEditor::InplaceEditor(DBGrid& grid) : Edit(&grid, ""), grid_(grid)
+InplaceEditor::InplaceEditor(DBGrid& grid, DBGridEditorDelegate& delegate)
+    : Edit(&grid, ""), grid_(grid), delegate_(delegate)
 {
     SetTabStop(false);
     SetBorderStyle(BorderStyle::None);
@@ -55,7 +57,7 @@ void InplaceEditor::KeyPress(unsigned char& key)
 {
     grid_.DoKeyPress(key);
     if (key == 0) return;
-    if (key >= 32 && !grid_.CanEditAcceptKey(key)) {
+    if (key >= 32 && !delegate_.AcceptsChar(key)) {
         if (Form* form = GetForm()) form->GetApplication().Beep();
         key = 0;
         return;
@@ -69,12 +71,12 @@ void InplaceEditor::KeyPress(unsigned char& key)
 
 bool InplaceEditor::CanModify()
 {
-    return !ReadOnly() && grid_.CanEditModify();
+    return !ReadOnly() && delegate_.CanModify();
 }
 
 void InplaceEditor::Changed()
 {
-    if (!loading_) grid_.EditorChanged();
+    if (!loading_) delegate_.TextChanged();
     Edit::Changed();
 }
 

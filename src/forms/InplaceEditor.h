@@ -1,18 +1,22 @@
 #pragma once
-// The cell editor of a data grid: an edit of its own, made on the first edit of a cell and
-// reused, that holds the focus while a cell is edited. Keys that move in the grid (Up, Down,
-// Page Up, Page Down, Tab, Escape, Insert, Ctrl+Delete, F2) go on to the grid; the grid's
-// key-down and key-press handlers see every key and character that reach the editor.
+// The cell editor of a data grid: an edit of its own that holds the focus while a cell is
+// edited. The grid's editor delegate makes, fills and places it; the editor asks the delegate
+// whether it may change its text and which characters it takes. Keys that move in the grid
+// (Up, Down, Page Up, Page Down, Tab, Escape, Insert, Ctrl+Delete, F2) go on to the grid; the
+// grid's key-down and key-press handlers see every key and character that reach the editor.
+
+#include <string>
 
 #include "forms/Edit.h"
 
 namespace scholing {
 
 class DBGrid;
+class DBGridEditorDelegate;
 
 class InplaceEditor : public Edit {
 public:
-    explicit InplaceEditor(DBGrid& grid);
+    InplaceEditor(DBGrid& grid, DBGridEditorDelegate& delegate);
 
     DBGrid& Grid() const { return grid_; }
     bool WantsKey(int key, ShiftState shift) const override;
@@ -27,6 +31,7 @@ protected:
 
 private:
     DBGrid& grid_;
+    DBGridEditorDelegate& delegate_;
     bool loading_ = false;
 };
 

@@ -1,0 +1,126 @@
+#include "forms/DBGridPainter.h"
+
+#include "forms/Canvas.h"
+#include "forms/DBGrid.h"
+#include "forms/InplaceEditor.h"
+#include "tablestore/Field.h"
+#include "tablestore/Table.h"
+
+namespace scholing {
+
+DBGridPainter::DBGridPainter(DBGrid& grid) : grid_(grid) {}
+
+void DBGridPainter::Paint(Canvas& canvas)
+{
+    PaintBorder(canvas);
+    canvas.Save();
+    canvas.IntersectClip(grid_.DataArea());
+    if (grid_.Options().titles) PaintTitles(canvas);
+    PaintLines(canvas);
+    canvas.Restore();
+}
+
+void DBGridPainter::PaintBorder(Canvas& canvas)
+{
+    const Rect all{0, 0, grid_.Width(), grid_.Height()};
+    canvas.FillRect(all, grid_.GetColor());
+    if (grid_.GetBorderStyle() != BorderStyle::Single) return;
+    if (grid_.Ctl3D()) {
+        canvas.DrawEdge(all, Canvas::ButtonShadow, Canvas::ButtonHighlight);
+        canvas.DrawEdge(all.Inflate(-1, -1), Color{64, 64, 64}, Color{212, 208, 200});
+    } else {
+        canvas.FrameRect(all, Color{0, 0, 0});
+    }
+}
+
+void DBGridPainter::PaintTitles(Canvas& canvas)
+{
+    const Rect area = grid_.DataArea();
+    const bool colLines = grid_.Options().colLines;
+    for (int column = 0; column < grid_.ColumnCount(); ++column) {
+        const DBGridColumn& col = grid_.Column(column);
+        const Rect cell = grid_.TitleRect(column);
+        if (cell.left >= area.right) break;
+        canvas.FillRect(cell, col.TitleColor());
+        canvas.DrawBevel(cell, BevelStyle::Raised);
+        const Font& font = col.TitleFont();
+        const std::string& text = col.TitleCaption();
+        const int width = canvas.TextExtent(text, font).width;
+        int x = cell.left + 2;
+        if (col.TitleAlignment() == TextAlign::Right) x = cell.right - 2 - width;
+        if (col.TitleAlignment() == TextAlign::Center) x = cell.left + (cell.Width() - width) / 2;
+        canvas.Save();
+        canvas.IntersectClip(cell);
+        canvas.TextOut({x, cell.top + 2}, text, font, std::nullopt);
+        canvas.Restore();
+        if (colLines) canvas.FillRect({cell.right, cell.top, cell.right + 1, cell.bottom}, LineColor);
+    }
+    if (grid_.Options().rowLines) {
+        const int y = area.top + grid_.TitleHeight();
+        canvas.FillRect({area.left, y, area.right, y + 1}, LineColor);
+    }
+}
+
+void DBGridPainter::PaintLines(Canvas& canvas)
+{
+    Table* table = grid_.DataSet();
+    if (!table || !table->Active() || grid_.ColumnCount() == 0) return;
+    const Rect area = grid_.DataArea();
+    const GridOptions& options = grid_.Options();
+    const int count = table->RowCount();
+    const int current = table->CurrentRow();
+    const InplaceEditor* editor = grid_.GetInplaceEditor();
+    const bool focused = grid_.Focused() || (editor && editor->Focused());
+    struct EndDrawing {
+        int& line;
+        ~EndDrawing() { line = -1; }
+    } endDrawing{drawingLine_};
+    for (int line = 0; line < grid_.VisibleRowCount() && grid_.TopRow() + line < count; ++line) {
+        const int row = grid_.TopRow() + line;
+        const Table::RowView view(*table, row);
+        drawingLine_ = line;
+        for (int column = 0; column < grid_.ColumnCount(); ++column) {
+            const Rect cell = grid_.CellRect(column, line);
+            if (cell.left >= area.right) break;
+            DBGridColumn& col = grid_.Column(column);
+            GridDrawState state;
+            state.selected = row == current && column == grid_.SelectedIndex();
+            state.focused = state.selected && focused;
+            canvas.Save();
+            canvas.IntersectClip(cell);
+            canvas.SetBrushColor(grid_.GetColor());
+            canvas.SetFont(grid_.GetFont());
+            if (state.focused) {
+                canvas.SetBrushColor(HighlightColor);
+                canvas.GetFont().color = HighlightTextColor;
+            }
+            grid_.DefaultDrawColumnCell(canvas, cell, column, col, state);
+            if (grid_.OnDrawColumnCell) grid_.OnDrawColumnCell(grid_, canvas, cell, column, col, state);
+            canvas.Restore();
+            if (options.colLines) canvas.FillRect({cell.right, cell.top, cell.right + 1, cell.bottom + 1}, LineColor);
+        }
+        if (options.rowLines) {
+            const Rect first = grid_.CellRect(0, line);
+            canvas.FillRect({area.left, first.bottom, area.right, first.bottom + 1}, LineColor);
+        }
+    }
+}
+
+void DBGridPainter::DrawCell(Canvas& canvas, const Rect& rect, const DBGridColumn& column)
+{
+    canvas.FillRect(rect);
+    const Field* field = column.GetField();
+    if (!field) return;
+    const std::string text = field->DisplayText();
+    const Font& font = canvas.GetFont();
+    const int width = canvas.TextExtent(text, font).width;
+    int x = rect.left + 2;
+    if (column.Alignment() == TextAlign::Right) x = rect.right - 2 - width;
+    if (column.Alignment() == TextAlign::Center) x = rect.left + (rect.Width() - width) / 2;
+    canvas.Save();
+    canvas.IntersectClip(rect);
+    canvas.TextOut({x, rect.top + 2}, text, font, std::nullopt);
+    canvas.Restore();
+}
+
+}  // namespace scholing
