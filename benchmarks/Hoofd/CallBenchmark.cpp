@@ -18,7 +18,6 @@
 
 #include "DataModule/HouseholdDatabase.h"
 #include "DataModule/TDataModule1.h"
-#include "DataModule/TotalsUpToDate.h"
 #include "Hoofd/TFrm_Hoofd.h"
 #include "base/CallValues.h"
 #include "environment/EnvironmentDoubles.h"
@@ -68,7 +67,8 @@ void BM_WholeCall(benchmark::State& state)
     Database();
     HeadlessBackend backend;
     Application application(backend);
-    TDataModule1 dataModule(application);
+    Session session;
+    TDataModule1 dataModule(application, session);
     test::FakeSettingsStore settings;
     const HoofdSurroundings surroundings{settings, ReadIcon};
 
@@ -76,11 +76,11 @@ void BM_WholeCall(benchmark::State& state)
     double whole = 0;
     for (auto _ : state) {
         using Clock = std::chrono::steady_clock;
-        TotalsUpToDate() = false;
+        dataModule.SetTotalsUpToDate(false);
         const auto start = Clock::now();
         auto window = std::make_unique<TFrm_Hoofd>(application, dataModule, surroundings);
         window->Created();
-        CurrentCallValues() = CallValues{1, id, 0, 0, 0};
+        window->SetCallValues(CallValues{1, id, 0, 0, 0});
         window->ShowForm();
         auto& native = static_cast<HeadlessWindow&>(window->Native());
         native.Update();

@@ -58,10 +58,10 @@ DeductionResult ComputeDeduction(const DeductionInputs& in)
     return out;
 }
 
-std::string DeductionInfoText()
+std::string DeductionInfoText(const FormatSettings& settings)
 {
-    return "Drempel normale studiekosten =     " + FormatFloat("#,0", 500) + "\n" +
-           "Max studiekosten                      = " + FormatGeneral(15000);
+    return "Drempel normale studiekosten =     " + FormatFloat("#,0", 500, settings) + "\n" +
+           "Max studiekosten                      = " + FormatGeneral(15000, settings);
 }
 
 }  // namespace scholing

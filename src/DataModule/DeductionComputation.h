@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Currency.h"
+#include "base/FormatSettings.h"
 
 namespace scholing {
 
@@ -35,7 +36,7 @@ struct DeductionResult {
 
 DeductionResult ComputeDeduction(const DeductionInputs& inputs);
 
-// The text of RichEdit1 under the current format settings: the threshold and the maximum.
-std::string DeductionInfoText();
+// The text of RichEdit1 under these format settings: the threshold and the maximum.
+std::string DeductionInfoText(const FormatSettings& settings);
 
 }  // namespace scholing

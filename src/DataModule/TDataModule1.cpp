@@ -4,11 +4,6 @@
 #include <string>
 
 #include "DataModule/DeductionComputation.h"
-#include "DataModule/ExpenseGridHook.h"
-#include "DataModule/InfoTextHook.h"
-#include "DataModule/TableStateHook.h"
-#include "DataModule/TotalsUpToDate.h"
-#include "base/CallValues.h"
 #include "base/Errors.h"
 
 namespace scholing {
@@ -37,7 +32,7 @@ void SetCalculated(Table& dataSet, const char* name, Currency value)
 
 }  // namespace
 
-TDataModule1::TDataModule1(MessageBoxService& messages) : messages_(messages)
+TDataModule1::TDataModule1(MessageBoxService& messages, Session& session) : messages_(messages), session_(session)
 {
     LoadDesign();
     BindEvents();
@@ -122,12 +117,15 @@ void TDataModule1::DataModuleCreate()
     for (Table* table : {&Tbl_Pga_Scholing, &Tbl_Pga_ScholingAlg, &Tbl_Belastingplichtige, &Tbl_Totalen, &Tbl_Tot_Pga,
                          &Tbl_B_EindTotalen, &Tbl_P_EindTotalen}) {
         table->SetDatabaseName(Alias);
+        table->SetSession(&session_);
     }
     Qry_Totalen.SetDatabaseName(Alias);
+    Qry_Totalen.SetSession(&session_);
 }
 
-void TDataModule1::OpenAndLinkTables()
+void TDataModule1::OpenAndLinkTables(const CallValues& call)
 {
+    call_ = call;
     linked_ = false;
     try {
         for (Table* table : {&Tbl_Belastingplichtige, &Tbl_Pga_Scholing, &Tbl_Pga_ScholingAlg, &Tbl_Tot_Pga,
@@ -136,7 +134,7 @@ void TDataModule1::OpenAndLinkTables()
         }
 
         Tbl_Belastingplichtige.SetKey();
-        Tbl_Belastingplichtige.FieldByName("ID").SetInteger(CurrentCallValues().belastingplichtigeId);
+        Tbl_Belastingplichtige.FieldByName("ID").SetInteger(call_.belastingplichtigeId);
         if (!Tbl_Belastingplichtige.GotoKey()) {
             messages_.Show("Kan record niet vinden", MessageIcon::Error, MessageButtons::Ok);
             CloseTables();
@@ -159,7 +157,6 @@ void TDataModule1::OpenAndLinkTables()
         }
 
         linked_ = true;
-        if (hooks_.expenseGrid) hooks_.expenseGrid->FocusGrid();
     } catch (const std::exception& error) {
         messages_.Show(std::string("Fout bij openen tabellen ") + "\n\r" + error.what(), MessageIcon::Error,
                        MessageButtons::Ok);
@@ -178,17 +175,22 @@ void TDataModule1::CloseTables()
 
 void TDataModule1::Tbl_Pga_ScholingNewRecord(Table&)
 {
-    if (hooks_.expenseGrid) hooks_.expenseGrid->GridToFirstColumn();
+    if (OnNewRecord) OnNewRecord();
 }
 
 void TDataModule1::Tbl_Pga_ScholingBeforePost(Table& dataSet)
 {
-    dataSet.FieldByName("AANGEVER").SetInteger(CurrentCallValues().aangeverNr);
+    StampDeclarant(dataSet);
 }
 
 void TDataModule1::Tbl_Pga_ScholingAlgBeforePost(Table& dataSet)
 {
-    dataSet.FieldByName("AANGEVER").SetString(std::to_string(CurrentCallValues().aangeverNr));
+    StampDeclarant(dataSet);
+}
+
+void TDataModule1::StampDeclarant(Table& dataSet)
+{
+    dataSet.FieldByName("AANGEVER").SetInteger(call_.aangeverNr);
 }
 
 void TDataModule1::Tbl_Pga_ScholingAlgAANDEELPARTNERValidate(Field& sender)
@@ -198,22 +200,22 @@ void TDataModule1::Tbl_Pga_ScholingAlgAANDEELPARTNERValidate(Field& sender)
 
 void TDataModule1::Tbl_Pga_ScholingAfterInsert(Table&)
 {
-    TotalsUpToDate() = false;
+    totalsUpToDate_ = false;
 }
 
 void TDataModule1::Tbl_Pga_ScholingAfterEdit(Table&)
 {
-    TotalsUpToDate() = false;
+    totalsUpToDate_ = false;
 }
 
 void TDataModule1::Tbl_Pga_ScholingAfterPost(Table&)
 {
-    TotalsUpToDate() = false;
+    totalsUpToDate_ = false;
 }
 
 void TDataModule1::Tbl_Pga_ScholingAfterDelete(Table&)
 {
-    TotalsUpToDate() = false;
+    totalsUpToDate_ = false;
 }
 
 void TDataModule1::Tbl_TotalenCalcFields(Table& dataSet)
@@ -237,7 +239,7 @@ void TDataModule1::Tbl_TotalenCalcFields(Table& dataSet)
     SetCalculated(dataSet, "CALC_DEELBELPL", result.deelBelpl);
     SetCalculated(dataSet, "CALC_DEELPARTNER", result.deelPartner);
 
-    if (hooks_.infoText) hooks_.infoText->SetText(DeductionInfoText());
+    if (OnInfoText) OnInfoText(DeductionInfoText(session_.Formats()));
 }
 
 void TDataModule1::RefreshTotals()
@@ -258,12 +260,12 @@ void TDataModule1::DtSrc_ScholingAlgUpdateData(DataSource&)
 
 void TDataModule1::DtSrc_Pga_ScholingStateChange(DataSource&)
 {
-    if (hooks_.expenseStatus) hooks_.expenseStatus->ShowTableState(Tbl_Pga_Scholing);
+    if (OnExpenseStateChange) OnExpenseStateChange(Tbl_Pga_Scholing);
 }
 
 void TDataModule1::DtSrc_ScholingAlgStateChange(DataSource&)
 {
-    if (hooks_.shareStatus) hooks_.shareStatus->ShowTableState(Tbl_Pga_ScholingAlg);
+    if (OnShareStateChange) OnShareStateChange(Tbl_Pga_ScholingAlg);
 }
 
 }  // namespace scholing

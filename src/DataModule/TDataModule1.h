@@ -2,47 +2,56 @@
 // The data module: every record set, field, data source and the query the library works on,
 // with the record rules bound to their events and the deduction computation as the calculated
 // fields of Tbl_Totalen.
-// Guarantees: after construction every table and the query use the alias "ZOR08" and no table
-// is open. Every posted expense line and general-answers row carries the current declarant in
-// AANGEVER; a partner share above 100 never reaches a row; any insert, edit, post or delete of
-// an expense line marks the category totals stale. Window hooks that are not set are skipped.
+// Guarantees: after construction every table and the query use the alias "ZOR08" and the
+// session given, and no table is open. Every posted expense line and general-answers row
+// carries the declarant of the call the tables were opened for in AANGEVER; a partner share
+// above 100 never reaches a row; any insert, edit, post or delete of an expense line marks the
+// category totals stale. Events that nobody bound are skipped.
 
+#include <functional>
+#include <string>
+
+#include "base/CallValues.h"
 #include "base/MessageBoxService.h"
 #include "tablestore/DataSource.h"
 #include "tablestore/Query.h"
+#include "tablestore/Session.h"
 #include "tablestore/Table.h"
 
 namespace scholing {
-
-class ExpenseGridHook;
-class InfoTextHook;
-class TableStateHook;
-
-// What the window lends the data module while it exists; null: not there.
-struct DataModuleHooks {
-    ExpenseGridHook* expenseGrid = nullptr;   // DBGrid_Scholing
-    TableStateHook* expenseStatus = nullptr;  // first panel of StatusBar_Scholing
-    TableStateHook* shareStatus = nullptr;    // first panel of StatusBar_Aandeel
-    InfoTextHook* infoText = nullptr;         // RichEdit1
-};
 
 class TDataModule1 {
 public:
     static constexpr const char* Alias = "ZOR08";
 
-    // Loads the design and runs DataModuleCreate. Messages go to messages for the module's
-    // whole life.
-    explicit TDataModule1(MessageBoxService& messages);
+    // Loads the design and runs DataModuleCreate. Messages go to messages and every table opens
+    // under session, for the module's whole life.
+    TDataModule1(MessageBoxService& messages, Session& session);
     TDataModule1(const TDataModule1&) = delete;
     TDataModule1& operator=(const TDataModule1&) = delete;
 
-    void SetHooks(const DataModuleHooks& hooks) { hooks_ = hooks; }
+    Session& GetSession() const { return session_; }
 
-    // Opens what is closed, locates the taxpayer (BelastingplichtigeId), restricts every set
-    // to the taxpayer's ID and gives the expense grid the focus. Errors and a taxpayer that
-    // cannot be found are reported, not raised, and close every set again: a set left open
-    // without its link would show, and the close would write, another taxpayer's rows.
-    void OpenAndLinkTables();
+    // Whether the category totals in Tot_Pga follow the expense lines: true when the library is
+    // loaded, set true by a successful re-aggregation, set false by every insert, edit, post or
+    // delete of an expense line. It keeps its value across calls.
+    bool TotalsUpToDate() const { return totalsUpToDate_; }
+    void SetTotalsUpToDate(bool upToDate) { totalsUpToDate_ = upToDate; }
+
+    // What the window hears. A new expense line or totals row was created (the grid goes to
+    // its first column); the state of the expense lines or of the general answers changed (the
+    // status bars); the information text of the computation was made anew.
+    std::function<void()> OnNewRecord;
+    std::function<void(const Table&)> OnExpenseStateChange;
+    std::function<void(const Table&)> OnShareStateChange;
+    std::function<void(const std::string&)> OnInfoText;
+
+    // Opens what is closed for this call, locates the taxpayer (its BelastingplichtigeId) and
+    // restricts every set to the taxpayer's ID; from now on posts carry the call's declarant.
+    // Errors and a taxpayer that cannot be found are reported, not raised, and close every set
+    // again: a set left open without its link would show, and the close would write, another
+    // taxpayer's rows.
+    void OpenAndLinkTables(const CallValues& call);
     // True from a complete open and link until the sets are closed.
     bool TablesLinked() const { return linked_; }
     // Closes every open set.
@@ -82,9 +91,12 @@ private:
     void LoadDesign();
     void BindEvents();
     void RefreshTotals();
+    void StampDeclarant(Table& dataSet);
 
     MessageBoxService& messages_;
-    DataModuleHooks hooks_;
+    Session& session_;
+    CallValues call_;  // of the call the tables were last opened for
+    bool totalsUpToDate_ = true;
     bool linked_ = false;
 };
 

@@ -1,12 +1,8 @@
 #include "Hoofd/TFrm_Hoofd.h"
 
-#include "DataModule/ExpenseGridHook.h"
-#include "DataModule/InfoTextHook.h"
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/IconFile.h"
-#include "base/CallValues.h"
 #include "calculation/CategoryTotals.h"
-#include "calculation/ProgressHook.h"
 #include "calculation/ResultWriteBack.h"
 #include "environment/AliasDirectory.h"
 #include "environment/ColorScheme.h"
@@ -14,7 +10,6 @@
 #include "environment/WindowSettings.h"
 #include "environment/WindowSettingsTarget.h"
 #include "forms/Application.h"
-#include "tablestore/Session.h"
 
 namespace scholing {
 
@@ -34,29 +29,6 @@ bool Editing(const Table& table)
 struct TFrm_Hoofd::HostWindowRestorer {
     TFrm_Hoofd& window;
     ~HostWindowRestorer() { window.RestoreHostWindow(); }
-};
-
-class TFrm_Hoofd::WindowHooks final : public ExpenseGridHook, public InfoTextHook, public ProgressHook {
-public:
-    explicit WindowHooks(TFrm_Hoofd& window) : window_(window) {}
-
-    void GridToFirstColumn() override { window_.DBGrid_Scholing.SetSelectedIndex(0); }
-    void FocusGrid() override { window_.DBGrid_Scholing.SetFocus(); }
-    void SetText(const std::string& text) override { window_.RichEdit1.SetText(text); }
-    void SetMaximum(int maximum) override { window_.ProgressBar_Scholing.SetMax(maximum); }
-    void SetPosition(int position) override
-    {
-        window_.ProgressBar_Scholing.SetPosition(position);
-        window_.ProgressBar_Scholing.Repaint();
-    }
-    void StepIt() override
-    {
-        window_.ProgressBar_Scholing.StepIt();
-        window_.ProgressBar_Scholing.Repaint();
-    }
-
-private:
-    TFrm_Hoofd& window_;
 };
 
 // The five window settings as they apply to the window, each at once.
@@ -144,17 +116,15 @@ TFrm_Hoofd::TFrm_Hoofd(Application& application, TDataModule1& dataModule, const
 
 TFrm_Hoofd::~TFrm_Hoofd()
 {
-    dataModule_.SetHooks({});
+    dataModule_.OnNewRecord = nullptr;
+    dataModule_.OnInfoText = nullptr;
     GetApplication().OnException = nullptr;
 }
 
 void TFrm_Hoofd::BindEvents()
 {
-    hooks_ = std::make_unique<WindowHooks>(*this);
-    DataModuleHooks lent;
-    lent.expenseGrid = hooks_.get();
-    lent.infoText = hooks_.get();
-    dataModule_.SetHooks(lent);
+    dataModule_.OnNewRecord = [this] { DBGrid_Scholing.SetSelectedIndex(0); };
+    dataModule_.OnInfoText = [this](const std::string& text) { RichEdit1.SetText(text); };
 
     OnCreate = [this](Form& f) { FormCreate(f); };
     OnShow = [this](Form& f) { FormShow(f); };
@@ -181,7 +151,7 @@ void TFrm_Hoofd::BindEvents()
 
 void TFrm_Hoofd::FormCreate(Form&)
 {
-    SetFormatSettings();
+    SetFormatSettings(dataModule_.GetSession().Formats());
     // The window has no automatic scrolling to switch off; the scaler's aspect ratio goes.
     GTDBForm1.SetKeepAspectRatio(false);
     GetApplication().OnException = [this](const std::exception& error) { HandleWindowError(error); };
@@ -193,17 +163,18 @@ void TFrm_Hoofd::FormCreate(Form&)
     XPMenu1.SetSelectColor(MenuSelectColor);
     XPMenu1.SetCheckedColor(MenuCheckedColor);
     XPMenu1.SetColor(MenuColor);
-    DefaultSession().SetNetworkControlDirectory(AliasDirectory(TDataModule1::Alias));
+    dataModule_.GetSession().SetNetworkControlDirectory(AliasDirectory(TDataModule1::Alias));
 }
 
 void TFrm_Hoofd::FormShow(Form& sender)
 {
     // The window system may have placed the window before this call's position was known.
     WMMove(sender, BoundsRect().TopLeft());
-    GetApplication().GetBackend().SetForeignWindowVisible(CurrentCallValues().hostWindowHandle, false);
+    GetApplication().GetBackend().SetForeignWindowVisible(call_.hostWindowHandle, false);
     PageControl1.SetActivePageIndex(0);
     DBGrid_Scholing.SetDefaultRowHeight(20);
-    dataModule_.OpenAndLinkTables();
+    dataModule_.OpenAndLinkTables(call_);
+    if (dataModule_.TablesLinked()) DBGrid_Scholing.SetFocus();
 }
 
 void TFrm_Hoofd::GTDBForm1GTOnActivate(Form&)
@@ -217,7 +188,16 @@ void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
 {
     if (PageControl1.ActivePageIndex() != 0) return;
     PostPendingExpenseLine();
-    CategoryTotals(dataModule_, GetApplication(), *hooks_).Reaggregate();
+    CategoryTotals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
+        ShowReaggregationProgress(position, maximum);
+    }).Reaggregate();
+}
+
+void TFrm_Hoofd::ShowReaggregationProgress(int position, int maximum)
+{
+    ProgressBar_Scholing.SetMax(maximum);
+    ProgressBar_Scholing.SetPosition(position);
+    ProgressBar_Scholing.Repaint();
 }
 
 void TFrm_Hoofd::PostPendingExpenseLine()
@@ -303,9 +283,8 @@ void TFrm_Hoofd::DBLineEdit1Change(Control& sender)
 
 void TFrm_Hoofd::WMMove(Form&, Point)
 {
-    const CallValues& values = CurrentCallValues();
-    if (Left() != values.pinnedLeft || Top() != values.pinnedTop)
-        SetBounds(values.pinnedLeft, values.pinnedTop, Width(), Height());
+    if (Left() != call_.pinnedLeft || Top() != call_.pinnedTop)
+        SetBounds(call_.pinnedLeft, call_.pinnedTop, Width(), Height());
 }
 
 void TFrm_Hoofd::GTDBForm1GTOnCloseQuery(Form&, bool& canClose)
@@ -347,7 +326,7 @@ void TFrm_Hoofd::PlaybackEndedOpen(Form&)
 
 void TFrm_Hoofd::RestoreHostWindow()
 {
-    GetApplication().GetBackend().SetForeignWindowVisible(CurrentCallValues().hostWindowHandle, true);
+    GetApplication().GetBackend().SetForeignWindowVisible(call_.hostWindowHandle, true);
 }
 
 void TFrm_Hoofd::HandleWindowError(const std::exception& error)

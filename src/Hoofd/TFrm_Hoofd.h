@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Hoofd/HoofdSurroundings.h"
+#include "base/CallValues.h"
 #include "controls/AdvStatusBar.h"
 #include "controls/CaptionToolBar.h"
 #include "controls/SumLineDBEdit.h"
@@ -34,12 +35,16 @@ class TDataModule1;
 
 class TFrm_Hoofd : public Form {
 public:
-    // Builds the window at its design size and lends the data module its hooks; the creation
+    // Builds the window at its design size and binds the data module's events; the creation
     // steps run when the builder calls Created().
     TFrm_Hoofd(Application& application, TDataModule1& dataModule, const HoofdSurroundings& surroundings);
     ~TFrm_Hoofd() override;
 
     static constexpr Size DesignClientSize{630, 479};
+
+    // The call the window is shown for, given before the show; the creation steps run with the
+    // previous call's.
+    void SetCallValues(const CallValues& call) { call_ = call; }
 
     // Life cycle.
     void FormCreate(Form& sender);
@@ -138,15 +143,14 @@ private:
     // A line the user is still typing goes into the table; a new line left empty is dropped.
     void PostPendingExpenseLine();
     void RestoreHostWindow();
+    void ShowReaggregationProgress(int position, int maximum);
 
-    // What the window lends the data module, the re-aggregation and the settings.
-    class WindowHooks;
     class SettingsTarget;
     struct HostWindowRestorer;
 
     TDataModule1& dataModule_;
     HoofdSurroundings surroundings_;
-    std::unique_ptr<WindowHooks> hooks_;
+    CallValues call_;
 };
 
 }  // namespace scholing

@@ -16,7 +16,7 @@ HoofdMainWindow::HoofdMainWindow(std::unique_ptr<Backend> backend, std::unique_p
       settings_(std::move(settings)),
       surroundings_{*settings_, std::move(resources)},
       application_(std::make_unique<Application>(*backend_)),
-      dataModule_(std::make_unique<TDataModule1>(*application_))
+      dataModule_(std::make_unique<TDataModule1>(*application_, session_))
 {
 }
 
@@ -26,11 +26,14 @@ void HoofdMainWindow::CreateMainWindow()
 {
     application_->ReadAutomationSettings();
     window_ = std::make_unique<TFrm_Hoofd>(*application_, *dataModule_, surroundings_);
+    window_->SetCallValues(previousCall_);
     window_->Created();
 }
 
-void HoofdMainWindow::ShowMainWindowModal()
+void HoofdMainWindow::ShowMainWindowModal(const CallValues& call)
 {
+    previousCall_ = call;
+    window_->SetCallValues(call);
     window_->ShowModal();
     // The call's automation ends with it: the host may read or remove the files at once.
     application_->SetPlayback(nullptr);

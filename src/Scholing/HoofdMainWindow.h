@@ -1,11 +1,13 @@
 #pragma once
-// The main window of each call: the library-wide application object and data module, and a
-// new Frm_Hoofd per call, released when its call ends.
+// The main window of each call, and what lives as long as the library: the application object,
+// the engine session with its format settings, and the data module with its totals flag. A new
+// Frm_Hoofd per call, released when its call ends.
 
 #include <memory>
 
 #include "Hoofd/HoofdSurroundings.h"
 #include "Scholing/MainWindowService.h"
+#include "tablestore/Session.h"
 
 namespace scholing {
 
@@ -21,9 +23,10 @@ public:
                     HoofdSurroundings::ResourceReader resources);
     ~HoofdMainWindow() override;
 
-    // Reads the call's automation settings, then builds the window and runs its creation.
+    // Reads the call's automation settings, then builds the window and runs its creation with
+    // the previous call's values.
     void CreateMainWindow() override;
-    void ShowMainWindowModal() override;
+    void ShowMainWindowModal(const CallValues& call) override;
 
     Application& GetApplication() const { return *application_; }
     TDataModule1& DataModule() const { return *dataModule_; }
@@ -35,8 +38,10 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     HoofdSurroundings surroundings_;
     std::unique_ptr<Application> application_;
+    Session session_;
     std::unique_ptr<TDataModule1> dataModule_;
     std::unique_ptr<TFrm_Hoofd> window_;
+    CallValues previousCall_;  // zero before the first call
 };
 
 }  // namespace scholing

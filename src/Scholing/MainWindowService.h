@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CallValues.h"
+
 namespace scholing {
 
 // What a call needs of the main window.
@@ -8,8 +10,8 @@ public:
     virtual ~MainWindowService() = default;
     // A new window object, its creation steps run, becomes the current window.
     virtual void CreateMainWindow() = 0;
-    // Shows the current window modally and returns once it has closed.
-    virtual void ShowMainWindowModal() = 0;
+    // Shows the current window modally for this call and returns once it has closed.
+    virtual void ShowMainWindowModal(const CallValues& call) = 0;
 };
 
 }  // namespace scholing

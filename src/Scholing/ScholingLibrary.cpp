@@ -2,7 +2,6 @@
 
 #include "Scholing/HoofdMainWindow.h"
 #include "Scholing/LibraryPlatform.h"
-#include "base/CallValues.h"
 #include "environment/SettingsStore.h"
 #include "forms/Backend.h"
 
@@ -18,16 +17,10 @@ void ScholingLibrary::Call(std::int32_t aangeverNr, std::int32_t belastingplicht
     // The window's creation steps still see the previous call's values.
     if (mainWindow_) mainWindow_->CreateMainWindow();
 
-    CallValues& values = CurrentCallValues();
-    values.belastingplichtigeId = belastingplichtigeId;
-    values.aangeverNr = aangeverNr;
-    values.hostWindowHandle = hostWindowHandle;
-    values.pinnedLeft = placement.left;
-    values.pinnedTop = placement.top;
+    const CallValues call{aangeverNr, belastingplichtigeId, hostWindowHandle, placement.left, placement.top};
+    if (mainWindow_) mainWindow_->ShowMainWindowModal(call);
 
-    if (mainWindow_) mainWindow_->ShowMainWindowModal();
-
-    result = values.aangeverNr;
+    result = call.aangeverNr;
 }
 
 ScholingLibrary& TheLibrary()

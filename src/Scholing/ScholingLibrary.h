@@ -13,8 +13,8 @@ class ScholingLibrary {
 public:
     explicit ScholingLibrary(std::unique_ptr<MainWindowService> mainWindow);
 
-    // One host call: create the window, store the call values, show it modally, hand back
-    // the declarant in result.
+    // One host call: create the window, make the call values, show the window modally for
+    // them, hand back the declarant in result.
     void Call(std::int32_t aangeverNr, std::int32_t belastingplichtigeId, std::uintptr_t hostWindowHandle,
               HostPlacement placement, std::int32_t& result);
 

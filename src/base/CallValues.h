@@ -1,6 +1,6 @@
 #pragma once
-// The values a host call hands over. One set for the whole library: zero at load, overwritten
-// at the start of every call, changed by nothing else.
+// The values one host call hands over. The entry point makes them when the call starts and
+// gives them to what needs them; nothing changes them during the call.
 
 #include <cstdint>
 
@@ -13,7 +13,5 @@ struct CallValues {
     std::int32_t pinnedLeft = 0;            // the window is held at this position
     std::int32_t pinnedTop = 0;
 };
-
-CallValues& CurrentCallValues();
 
 }  // namespace scholing

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "base/Errors.h"
-#include "base/FormatSettings.h"
 
 namespace scholing {
 
@@ -23,7 +22,8 @@ std::string Digits(int value, std::size_t width)
 
 }  // namespace
 
-std::string FormatDateTime(const std::string& pattern, std::chrono::year_month_day date)
+std::string FormatDateTime(const std::string& pattern, std::chrono::year_month_day date,
+                           const FormatSettings& settings)
 {
     if (!date.ok()) throw Error("Ongeldige datum");
     const int day = static_cast<int>(static_cast<unsigned>(date.day()));
@@ -49,7 +49,7 @@ std::string FormatDateTime(const std::string& pattern, std::chrono::year_month_d
         } else {
             // Separators and other marks: "/" is the date separator, the rest literal.
             for (std::size_t k = 0; k < run; ++k) {
-                text += pattern[i] == '/' ? CurrentFormatSettings().dateSeparator : pattern[i];
+                text += pattern[i] == '/' ? settings.dateSeparator : pattern[i];
             }
         }
         i += run;

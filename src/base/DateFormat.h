@@ -1,8 +1,10 @@
 #pragma once
-// Dates to text under the current FormatSettings.
+// Dates to text under the FormatSettings given.
 
 #include <chrono>
 #include <string>
+
+#include "base/FormatSettings.h"
 
 namespace scholing {
 
@@ -11,6 +13,7 @@ namespace scholing {
 // character that is not a letter stands for itself. So under the fixed settings 31 December
 // 2008 reads "31-12-08" with "dd-mm-yy" and "31-12-2008" with "dd-mm-yyyy". Other letters,
 // day or month names included, raise an Error; so does a date that does not exist.
-std::string FormatDateTime(const std::string& pattern, std::chrono::year_month_day date);
+std::string FormatDateTime(const std::string& pattern, std::chrono::year_month_day date,
+                           const FormatSettings& settings);
 
 }  // namespace scholing

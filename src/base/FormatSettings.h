@@ -1,6 +1,7 @@
 #pragma once
-// The conventions every conversion of numbers, dates and money to and from text inside the
-// library follows. They are the library's own, never taken from the system's locale.
+// The conventions a conversion of numbers, dates and money to and from text follows. The
+// library keeps one set for as long as it is loaded and hands it to every conversion; they are
+// the library's own, never taken from the system's locale.
 
 #include <string>
 
@@ -15,8 +16,5 @@ struct FormatSettings {
     char timeSeparator = ':';
     std::string currencyString = "\xE2\x82\xAC";  // the euro sign; 0x80 in Windows-1252
 };
-
-// The settings in force for the whole library.
-FormatSettings& CurrentFormatSettings();
 
 }  // namespace scholing

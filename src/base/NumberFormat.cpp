@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/Errors.h"
-#include "base/FormatSettings.h"
 
 namespace scholing {
 
@@ -51,25 +50,25 @@ std::string Trim(const std::string& text)
 
 }  // namespace
 
-std::string FormatFloat(const std::string& pattern, long double value)
+std::string FormatFloat(const std::string& pattern, long double value, const FormatSettings& settings)
 {
     const WholePattern parsed = ParseWholePattern(pattern);
     const long double rounded = std::round(value);
     constexpr long double limit = 9223372036854775808.0L;
-    if (!(rounded > -limit && rounded < limit)) return FormatGeneral(static_cast<double>(value));
+    if (!(rounded > -limit && rounded < limit)) return FormatGeneral(static_cast<double>(value), settings);
 
     const std::int64_t whole = static_cast<std::int64_t>(rounded);
     std::string digits = whole == 0 ? std::string() : std::to_string(whole < 0 ? -whole : whole);
     if (digits.size() < static_cast<std::size_t>(parsed.requiredDigits)) {
         digits.insert(0, parsed.requiredDigits - digits.size(), '0');
     }
-    if (parsed.thousands) digits = GroupThousands(digits, CurrentFormatSettings().thousandSeparator);
+    if (parsed.thousands) digits = GroupThousands(digits, settings.thousandSeparator);
     // A value that rounds to zero carries no sign.
     if (whole < 0) digits.insert(digits.begin(), '-');
     return digits;
 }
 
-std::string FormatGeneral(double value)
+std::string FormatGeneral(double value, const FormatSettings& settings)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
@@ -83,15 +82,15 @@ std::string FormatGeneral(double value)
         exponent = "E" + std::to_string(power);
     }
     if (const auto point = mantissa.find('.'); point != std::string::npos) {
-        mantissa[point] = CurrentFormatSettings().decimalSeparator;
+        mantissa[point] = settings.decimalSeparator;
     }
     return mantissa + exponent;
 }
 
-bool TextToFloat(const std::string& text, double& value)
+bool TextToFloat(const std::string& text, double& value, const FormatSettings& settings)
 {
     const std::string trimmed = Trim(text);
-    const char decimal = CurrentFormatSettings().decimalSeparator;
+    const char decimal = settings.decimalSeparator;
 
     // Rewrite into the one form from_chars reads, checking the shape on the way:
     // [sign] digits [decimal digits] [E [sign] digits], at least one mantissa digit.
@@ -134,10 +133,10 @@ bool TextToFloat(const std::string& text, double& value)
     return true;
 }
 
-double StrToFloat(const std::string& text)
+double StrToFloat(const std::string& text, const FormatSettings& settings)
 {
     double value = 0;
-    if (!TextToFloat(text, value)) throw ConversionError("'" + text + "' is geen geldig getal");
+    if (!TextToFloat(text, value, settings)) throw ConversionError("'" + text + "' is geen geldig getal");
     return value;
 }
 

@@ -3,23 +3,22 @@
 #include <exception>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "DataModule/TDataModule1.h"
-#include "DataModule/TotalsUpToDate.h"
-#include "base/CallValues.h"
 #include "base/MessageBoxService.h"
-#include "calculation/ProgressHook.h"
 
 namespace scholing {
 
-CategoryTotals::CategoryTotals(TDataModule1& dataModule, MessageBoxService& messages, ProgressHook& progress)
-    : dataModule_(dataModule), messages_(messages), progress_(progress)
+CategoryTotals::CategoryTotals(TDataModule1& dataModule, const CallValues& call, MessageBoxService& messages,
+                               Progress progress)
+    : dataModule_(dataModule), call_(call), messages_(messages), progress_(std::move(progress))
 {
 }
 
 void CategoryTotals::Reaggregate()
 {
-    if (TotalsUpToDate()) return;
+    if (dataModule_.TotalsUpToDate()) return;
 
     // In the order the statements run; category "5" feeds SCHOOL_CAT3.
     const struct {
@@ -31,10 +30,10 @@ void CategoryTotals::Reaggregate()
     };
     const std::string summedField = "BEDRAG";
 
-    progress_.SetMaximum(static_cast<int>(std::size(entries)));
-    progress_.SetPosition(0);
+    const int maximum = static_cast<int>(std::size(entries));
+    int position = 0;
+    progress_(position, maximum);
 
-    const CallValues& call = CurrentCallValues();
     Query& query = dataModule_.Qry_Totalen;
     bool applied = false;
     try {
@@ -44,10 +43,10 @@ void CategoryTotals::Reaggregate()
                                   summedField + ") FROM \"Pga_Scholings.db\"");
             query.SQL().push_back(std::string("WHERE ") + entry.condition +
                                   " AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD");
-            query.ParamByName("IDD").SetInteger(call.belastingplichtigeId);
-            query.ParamByName("IDNR").SetString(std::to_string(call.aangeverNr));
+            query.ParamByName("IDD").SetInteger(call_.belastingplichtigeId);
+            query.ParamByName("IDNR").SetString(std::to_string(call_.aangeverNr));
             query.ExecSQL();
-            progress_.StepIt();
+            progress_(++position, maximum);
         }
         applied = true;
     } catch (const std::exception& error) {
@@ -56,8 +55,8 @@ void CategoryTotals::Reaggregate()
     }
 
     dataModule_.Tbl_Totalen.Refresh();
-    progress_.SetPosition(0);
-    TotalsUpToDate() = applied;
+    progress_(0, maximum);
+    dataModule_.SetTotalsUpToDate(applied);
 }
 
 }  // namespace scholing

@@ -2,28 +2,36 @@
 // Re-aggregation of the expense lines into the six category totals of the taxpayer's Tot_Pga
 // rows, one SQL UPDATE per category, sent through Qry_Totalen.
 // Guarantees: nothing runs while the totals are up to date. Otherwise each total becomes the
-// sum of BEDRAG over the taxpayer's lines of that category entered by the current declarant
+// sum of BEDRAG over the taxpayer's lines of that category entered by the call's declarant
 // (null when there are none); statements run one by one, each applied when it returns. The
 // totals are marked up to date only when all six succeeded; a failure stops the remaining
 // statements, is reported, and leaves them stale so that the next caller tries again.
 // Tbl_Totalen is refreshed at the end either way.
 
+#include <functional>
+
+#include "base/CallValues.h"
+
 namespace scholing {
 
 class MessageBoxService;
-class ProgressHook;
 class TDataModule1;
 
 class CategoryTotals {
 public:
-    CategoryTotals(TDataModule1& dataModule, MessageBoxService& messages, ProgressHook& progress);
+    // Told the statements done so far and their number: before the first, after each, and 0
+    // again at the end.
+    using Progress = std::function<void(int position, int maximum)>;
+
+    CategoryTotals(TDataModule1& dataModule, const CallValues& call, MessageBoxService& messages, Progress progress);
 
     void Reaggregate();
 
 private:
     TDataModule1& dataModule_;
+    CallValues call_;
     MessageBoxService& messages_;
-    ProgressHook& progress_;  // ProgressBar_Scholing
+    Progress progress_;  // ProgressBar_Scholing
 };
 
 }  // namespace scholing

@@ -1,17 +1,9 @@
 #pragma once
-// The two calculators of the tool bar. Request names compare exactly, case included.
-//
-// On Windows, "Calculator" starts the Windows folder's "\Calc.exe" and then its
-// "\System32\Calc.exe" (both attempts are made, a failed one is silent) and "EuroCalc" opens
-// the current directory's "\Calculator.exe" with the shell. Whatever the request, an open
-// window of the system calculator (class "SciCalc") is then made to stay on top.
-//
-// Elsewhere, "Calculator" starts the first desktop calculator that is installed, tried by full
-// path in this order: /usr/bin/gnome-calculator, /usr/bin/kcalc, /usr/bin/mate-calc,
-// /usr/bin/galculator, /usr/bin/qalculate-gtk, /usr/bin/xcalc; "EuroCalc" starts the current
-// directory's "Calculator" program if it is there and executable.
-//
-// Any other request starts nothing.
+// The two calculators of the tool bar. Request names compare exactly, case included:
+// "Calculator" starts the system's calculator, "EuroCalc" the euro calculator of the current
+// directory (see the platform shells for which programs these are). Whatever the request, an
+// open window of the system calculator (class "SciCalc") is then made to stay on top. Any
+// other request starts nothing.
 
 #include <string>
 

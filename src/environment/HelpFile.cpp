@@ -6,7 +6,7 @@ void OpenHelpFile(Shell& shell)
 {
     // Help is opened without a check or a message: not even a folder that cannot be told.
     try {
-        shell.OpenDocument("Open", shell.ExecutableFolder() + PathSeparator + "Zor.chm");
+        shell.OpenDocument("Open", shell.ExecutableFolder() + shell.PathSeparator() + "Zor.chm");
     } catch (...) {
     }
 }

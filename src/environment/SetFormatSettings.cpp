@@ -1,12 +1,10 @@
 #include "environment/SetFormatSettings.h"
 
-#include "base/FormatSettings.h"
-
 namespace scholing {
 
-void SetFormatSettings()
+void SetFormatSettings(FormatSettings& settings)
 {
-    CurrentFormatSettings() = FormatSettings{};
+    settings = FormatSettings{};
 }
 
 }  // namespace scholing

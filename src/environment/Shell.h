@@ -6,12 +6,6 @@
 
 namespace scholing {
 
-#ifdef _WIN32
-inline constexpr char PathSeparator = '\\';
-#else
-inline constexpr char PathSeparator = '/';
-#endif
-
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -27,10 +21,17 @@ public:
     // activating, moving or resizing it. Returns whether such a window was found.
     virtual bool MakeTopmost(const std::string& windowClass) = 0;
 
+    // The system's own calculator, and the euro calculator program of the current directory:
+    // which programs these are, and how they start, is the system's. Errors go to the caller.
+    virtual void StartSystemCalculator() = 0;
+    virtual void StartEuroCalculator() = 0;
+
     // The folders raise an Error when the system cannot tell them.
     virtual std::string ExecutableFolder() = 0;  // of the running process, not of the library
     virtual std::string WindowsFolder() = 0;     // empty where the system has none
     virtual std::string CurrentDirectory() = 0;
+    // Between a folder and a name in it.
+    virtual char PathSeparator() const = 0;
 };
 
 }  // namespace scholing

@@ -6,7 +6,6 @@
 
 #include "base/Errors.h"
 #include "tablestore/AliasRegistry.h"
-#include "tablestore/Session.h"
 
 namespace scholing {
 
@@ -73,24 +72,25 @@ std::string FailureText(const std::string& what, const std::string& path, sqlite
 
 }  // namespace
 
-std::shared_ptr<Database> Database::ForDirectory(const std::string& directory, bool create)
+std::shared_ptr<Database> Database::ForDirectory(const std::string& directory, bool create,
+                                                 const std::string& networkControlDirectory)
 {
     auto& connections = Connections();
     const std::string key = ConnectionKey(directory);
     if (auto existing = connections[key].lock()) return existing;
-    std::shared_ptr<Database> opened(new Database(DatabaseFile(directory), create));
+    std::shared_ptr<Database> opened(new Database(DatabaseFile(directory), create, networkControlDirectory));
     connections[key] = opened;
     return opened;
 }
 
-std::shared_ptr<Database> Database::ForAlias(const std::string& alias)
+std::shared_ptr<Database> Database::ForAlias(const std::string& alias, const std::string& networkControlDirectory)
 {
     const auto description = DescribeAlias(alias);
     if (!description) {
         throw DatabaseError("Database-alias '" + alias + "' is onbekend of het aliasbestand '" + AliasFilePath() +
                             "' kan niet worden gelezen");
     }
-    return ForDirectory(description->path);
+    return ForDirectory(description->path, false, networkControlDirectory);
 }
 
 void Database::SetBusyTimeout(int milliseconds)
@@ -103,8 +103,8 @@ int Database::BusyTimeout()
     return busyTimeoutMilliseconds;
 }
 
-Database::Database(std::string path, bool create)
-    : path_(std::move(path)), networkControlDirectory_(DefaultSession().NetworkControlDirectory())
+Database::Database(std::string path, bool create, std::string networkControlDirectory)
+    : path_(std::move(path)), networkControlDirectory_(std::move(networkControlDirectory))
 {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int code = sqlite3_open_v2(path_.c_str(), &handle_, flags, nullptr);

@@ -29,10 +29,13 @@ public:
     static constexpr const char* FileName = "database.sqlite3";
 
     // The shared connection to "<directory>/database.sqlite3". create: make the file when it
-    // does not exist (the schema helper only).
-    static std::shared_ptr<Database> ForDirectory(const std::string& directory, bool create = false);
+    // does not exist (the schema helper only). A connection opened now records the session's
+    // network control directory.
+    static std::shared_ptr<Database> ForDirectory(const std::string& directory, bool create = false,
+                                                  const std::string& networkControlDirectory = {});
     // The same for the directory an alias names; an unknown alias is a DatabaseError.
-    static std::shared_ptr<Database> ForAlias(const std::string& alias);
+    static std::shared_ptr<Database> ForAlias(const std::string& alias,
+                                              const std::string& networkControlDirectory = {});
 
     // How long a statement waits for another connection's lock; applies to connections opened
     // afterwards. Tests shorten it.
@@ -66,7 +69,7 @@ public:
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
 private:
-    Database(std::string path, bool create);
+    Database(std::string path, bool create, std::string networkControlDirectory);
 
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "base/Errors.h"
-#include "base/FormatSettings.h"
 #include "base/NumberFormat.h"
 #include "base/Windows1252.h"
 #include "tablestore/Table.h"
@@ -31,10 +30,10 @@ std::int64_t WholeEuros(Currency value)
 
 // A typed amount; one too large for money is as invalid as one that does not read.
 template <class Kind>
-Currency TypedMoney(const std::string& text, const std::string& fieldName)
+Currency TypedMoney(const std::string& text, const std::string& fieldName, const FormatSettings& settings)
 {
     double number = 0;
-    if (!TextToFloat(text, number)) throw Kind(InvalidValue(text, fieldName));
+    if (!TextToFloat(text, number, settings)) throw Kind(InvalidValue(text, fieldName));
     try {
         return Currency::FromDouble(number);
     } catch (const IntegerOverflowError&) {
@@ -70,7 +69,7 @@ Currency Field::AsCurrency() const
     const FieldValue& value = table_.ValueOf(*this);
     if (const auto* number = std::get_if<std::int64_t>(&value)) return Currency::FromEuros(*number);
     if (const auto* money = std::get_if<Currency>(&value)) return *money;
-    if (const auto* text = std::get_if<std::string>(&value)) return Currency::FromDouble(StrToFloat(*text));
+    if (const auto* text = std::get_if<std::string>(&value)) return Currency::FromDouble(StrToFloat(*text, table_.Formats()));
     return Currency();
 }
 
@@ -78,7 +77,7 @@ std::string Field::AsString() const
 {
     const FieldValue& value = table_.ValueOf(*this);
     if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
-    if (const auto* money = std::get_if<Currency>(&value)) return FormatGeneral(money->ToDouble());
+    if (const auto* money = std::get_if<Currency>(&value)) return FormatGeneral(money->ToDouble(), table_.Formats());
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     return std::string();
 }
@@ -117,12 +116,12 @@ void Field::SetCurrency(Currency value)
     case FieldType::AutoIncrement:
     case FieldType::Integer: {
         const std::int64_t whole = WholeEuros(value);
-        if (!FitsInteger(whole)) throw DatabaseError(InvalidValue(FormatGeneral(value.ToDouble()), fieldName_));
+        if (!FitsInteger(whole)) throw DatabaseError(InvalidValue(FormatGeneral(value.ToDouble(), table_.Formats()), fieldName_));
         Store(whole);
         return;
     }
     case FieldType::Text:
-        Store(FormatGeneral(value.ToDouble()));
+        Store(FormatGeneral(value.ToDouble(), table_.Formats()));
         return;
     }
 }
@@ -147,7 +146,7 @@ void Field::SetString(const std::string& value)
         return;
     }
     case FieldType::Money:
-        Store(TypedMoney<ConversionError>(value, fieldName_));
+        Store(TypedMoney<ConversionError>(value, fieldName_, table_.Formats()));
         return;
     }
 }
@@ -179,10 +178,10 @@ std::string Field::Formatted(const std::string& format) const
 {
     const FieldValue& value = table_.ValueOf(*this);
     if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        return format.empty() ? std::to_string(*number) : FormatFloat(format, static_cast<long double>(*number));
+        return format.empty() ? std::to_string(*number) : FormatFloat(format, static_cast<long double>(*number), table_.Formats());
     }
     if (const auto* money = std::get_if<Currency>(&value)) {
-        return format.empty() ? FormatGeneral(money->ToDouble()) : FormatFloat(format, money->ToEuros());
+        return format.empty() ? FormatGeneral(money->ToDouble(), table_.Formats()) : FormatFloat(format, money->ToEuros(), table_.Formats());
     }
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     return std::string();
@@ -209,7 +208,7 @@ void Field::SetText(const std::string& text)
     // A typed number that does not read is a database error, as the window's error
     // handling expects from a data-aware field.
     if (type_ == FieldType::Money) {
-        Store(TypedMoney<DatabaseError>(text, fieldName_));
+        Store(TypedMoney<DatabaseError>(text, fieldName_, table_.Formats()));
         return;
     }
     std::int32_t number = 0;
@@ -220,7 +219,7 @@ void Field::SetText(const std::string& text)
 bool Field::IsValidChar(char32_t c) const
 {
     if (type_ == FieldType::Text) return true;
-    const auto decimal = static_cast<unsigned char>(CurrentFormatSettings().decimalSeparator);
+    const auto decimal = static_cast<unsigned char>(table_.Formats().decimalSeparator);
     return (c >= U'0' && c <= U'9') || c == U'+' || c == U'-' || c == U'E' || c == U'e' || c == decimal;
 }
 

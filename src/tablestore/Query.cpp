@@ -5,6 +5,7 @@
 
 #include "base/Errors.h"
 #include "tablestore/Database.h"
+#include "tablestore/Session.h"
 #include "tablestore/Statement.h"
 
 namespace scholing {
@@ -78,7 +79,7 @@ void Query::ExecSQL()
 {
     const std::string text = Text();
     const std::string what = "uitvoeren van opdracht '" + name_ + "'";
-    auto database = Database::ForAlias(databaseName_);
+    auto database = Database::ForAlias(databaseName_, session_ ? session_->NetworkControlDirectory() : std::string());
     Statement statement = database->Prepare(text, what);
     for (int i = 1; i <= statement.ParameterCount(); ++i) {
         const std::string name = statement.ParameterName(i);

@@ -13,6 +13,8 @@
 
 namespace scholing {
 
+class Session;
+
 class QueryParam {
 public:
     void SetInteger(std::int32_t value) { value_ = std::int64_t{value}; }
@@ -31,6 +33,8 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(std::string alias) { databaseName_ = std::move(alias); }
+    // The session the statements run under; not owned.
+    void SetSession(const Session* session) { session_ = session; }
 
     std::vector<std::string>& SQL() { return sql_; }
     // The text sent to the engine.
@@ -45,6 +49,7 @@ private:
     std::string name_;
     std::string paramsText_;  // the text the parameter values belong to
     std::string databaseName_;
+    const Session* session_ = nullptr;
     std::vector<std::string> sql_;
     std::map<std::string, QueryParam> params_;
     int rowsAffected_ = 0;

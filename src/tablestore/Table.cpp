@@ -10,6 +10,7 @@
 #include "tablestore/DataSource.h"
 #include "tablestore/Database.h"
 #include "tablestore/MasterLink.h"
+#include "tablestore/Session.h"
 #include "tablestore/RowCursor.h"
 #include "tablestore/StoredTable.h"
 
@@ -134,11 +135,17 @@ void Table::SetMasterSource(DataSource* source, std::string masterFields)
     MasterChanged();
 }
 
+const FormatSettings& Table::Formats() const
+{
+    static const FormatSettings fixed;
+    return session_ ? session_->Formats() : fixed;
+}
+
 void Table::Open()
 {
     if (Active()) return;
     if (tableName_.empty()) Fail("geen tabelnaam opgegeven");
-    auto database = Database::ForAlias(databaseName_);
+    auto database = Database::ForAlias(databaseName_, session_ ? session_->NetworkControlDirectory() : std::string());
     auto stored = std::make_unique<StoredTable>(*database, tableName_, fields_);
     if (!indexName_.empty()) stored->SetOrder(indexName_);
     cursor_ = std::make_unique<RowCursor>(*stored, *database);

@@ -55,11 +55,13 @@
 #include <string>
 #include <vector>
 
+#include "base/FormatSettings.h"
 #include "tablestore/Field.h"
 
 namespace scholing {
 
 class Database;
+class Session;
 class DataSource;
 class MasterLink;
 class RowCursor;
@@ -81,6 +83,10 @@ public:
     // Design properties, set while inactive.
     const std::string& DatabaseName() const { return databaseName_; }  // the alias
     void SetDatabaseName(std::string alias);
+    // The session the table opens under and whose conventions its fields convert text with;
+    // without one, no network control directory and the fixed conventions. Not owned.
+    void SetSession(const Session* session) { session_ = session; }
+    const FormatSettings& Formats() const;
     // "Pga_Scholings" means the SQL table "Pga_Scholings.db"; "B_Totalen.DB" stays as it is.
     const std::string& TableName() const { return tableName_; }
     void SetTableName(std::string tableName);
@@ -203,6 +209,7 @@ private:
 
     std::string name_;
     std::string databaseName_;
+    const Session* session_ = nullptr;
     std::string tableName_;
     std::string indexName_;
     std::string masterFields_;

@@ -1,6 +1,6 @@
 #pragma once
-// A data module of its own on a fresh household: taxpayer 7, the call for declarant 1, the
-// totals up to date, every window hook recorded.
+// A data module of its own on a fresh household: taxpayer 7, the call for declarant 1, every
+// event recorded.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "DataModule/HouseholdDatabase.h"
 #include "DataModule/Recorders.h"
 #include "DataModule/TDataModule1.h"
-#include "DataModule/TotalsUpToDate.h"
 #include "base/CallValues.h"
 #include "base/Currency.h"
 
@@ -39,21 +38,16 @@ protected:
 
     DataModuleFixture()
     {
-        TotalsUpToDate() = true;
-        CurrentCallValues() = CallValues{};
-        CurrentCallValues().aangeverNr = 1;
-        CurrentCallValues().belastingplichtigeId = TaxpayerId;
-        dm.SetHooks({&grid, &expenseStatus, &shareStatus, &infoText});
+        events.Bind(dm);
         db.AddTaxpayer(TaxpayerId);
     }
 
     HouseholdDatabase db;
     RecordingMessages messages;
-    RecordingGrid grid;
-    RecordingStatus expenseStatus;
-    RecordingStatus shareStatus;
-    RecordingInfoText infoText;
-    TDataModule1 dm{messages};
+    Session session;
+    TDataModule1 dm{messages, session};
+    CallValues call{1, TaxpayerId};
+    RecordedEvents events;
 };
 
 }  // namespace scholing

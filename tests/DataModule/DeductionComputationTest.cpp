@@ -68,7 +68,7 @@ TEST(DeductionComputationTest, ShareOutsideTheCurrencyRangeIsAnOverflow)
 
 TEST(DeductionComputationTest, InfoTextShowsThresholdAndMaximum)
 {
-    EXPECT_EQ(DeductionInfoText(), "Drempel normale studiekosten =     500\nMax studiekosten                      = 15000");
+    EXPECT_EQ(DeductionInfoText(FormatSettings{}), "Drempel normale studiekosten =     500\nMax studiekosten                      = 15000");
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST_F(RecordRulesTest, EveryPostStampsTheCurrentDeclarant)
         SCOPED_TRACE(std::to_string(c.declarant) + (c.existingLine ? " edit" : " new"));
         db.Exec("DELETE FROM \"Pga_Scholings.db\"; DELETE FROM \"Pga_ScholingsAlg.db\"");
         if (c.existingLine) db.AddLine(TaxpayerId, "1", 100, "1");
-        CurrentCallValues().aangeverNr = c.declarant;
-        dm.OpenAndLinkTables();
+        call.aangeverNr = c.declarant;
+        dm.OpenAndLinkTables(call);
 
         Table& lines = dm.Tbl_Pga_Scholing;
         if (c.existingLine) {
@@ -57,7 +57,7 @@ TEST_F(RecordRulesTest, PartnerShareAboveHundredIsRefused)
     };
     const ShareCase cases[] = {{100, false}, {100.01, true}, {100.5, true}, {1e6, true},
                                {0, false},   {-5, false},    {std::nullopt, false}};
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     Table& answers = dm.Tbl_Pga_ScholingAlg;
     Field& share = answers.FieldByName("AANDEELPARTNER");
     answers.Edit();
@@ -84,7 +84,7 @@ TEST_F(RecordRulesTest, PartnerShareAboveHundredIsRefused)
 TEST_F(RecordRulesTest, AnyChangeOfAnExpenseLineMarksTheTotalsStale)
 {
     db.AddLine(TaxpayerId, "1", 100, "1");
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     Table& lines = dm.Tbl_Pga_Scholing;
     struct Step {
         const char* what;
@@ -97,18 +97,18 @@ TEST_F(RecordRulesTest, AnyChangeOfAnExpenseLineMarksTheTotalsStale)
         {"delete", [](Table& t) { t.Delete(); }},
     };
     for (const Step& step : steps) {
-        TotalsUpToDate() = true;
+        dm.SetTotalsUpToDate(true);
         step.run(lines);
-        EXPECT_FALSE(TotalsUpToDate()) << step.what;
+        EXPECT_FALSE(dm.TotalsUpToDate()) << step.what;
     }
 
     // Only the expense lines count: the general answers and the totals leave the flag alone.
-    TotalsUpToDate() = true;
+    dm.SetTotalsUpToDate(true);
     dm.Tbl_Pga_ScholingAlg.Edit();
     dm.Tbl_Pga_ScholingAlg.FieldByName("AANDEELPARTNER").SetCurrency(Euros(10));
     dm.Tbl_Pga_ScholingAlg.Post();
     dm.Tbl_Totalen.Refresh();
-    EXPECT_TRUE(TotalsUpToDate());
+    EXPECT_TRUE(dm.TotalsUpToDate());
 }
 
 TEST_F(RecordRulesTest, NewShareCountsFromThePostOfItsRow)
@@ -116,7 +116,7 @@ TEST_F(RecordRulesTest, NewShareCountsFromThePostOfItsRow)
     db.AddTotals(TaxpayerId);
     db.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300");
     db.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, DUBBELE_DREMPEL) VALUES (7, 0, 'N')");
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_DEELPARTNER").AsCurrency(), Euros(0));
 
     Table& answers = dm.Tbl_Pga_ScholingAlg;
@@ -134,7 +134,7 @@ TEST_F(RecordRulesTest, TotalsAreRecomputedFromTheRowBeforeItIsWritten)
     db.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300");
     db.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, DUBBELE_DREMPEL) VALUES (7, 0, 'N')");
     db.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"Pga_ScholingsAlg.db\" BEGIN SELECT RAISE(ABORT, 'vergrendeld'); END");
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
 
     Table& answers = dm.Tbl_Pga_ScholingAlg;
     answers.Edit();
@@ -153,7 +153,7 @@ TEST_F(RecordRulesTest, TotalsAreRecomputedFromTheRowBeforeItIsWritten)
 TEST_F(RecordRulesTest, PostingALineRefreshesTheTotalsRecordOpeningItWhenClosed)
 {
     db.AddTotals(TaxpayerId);
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     // The host changed the stored totals meanwhile.
     db.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 2000");
     dm.Tbl_Pga_Scholing.Append();
@@ -171,40 +171,40 @@ TEST_F(RecordRulesTest, PostingALineRefreshesTheTotalsRecordOpeningItWhenClosed)
 
 TEST_F(RecordRulesTest, NewRowsPutTheGridOnItsFirstColumn)
 {
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     dm.Tbl_Pga_Scholing.Append();
-    EXPECT_EQ(grid.toFirstColumn, 1);
+    EXPECT_EQ(events.newRecords, 1);
     dm.Tbl_Pga_Scholing.Cancel();
     dm.Tbl_Totalen.Insert();
-    EXPECT_EQ(grid.toFirstColumn, 2);
+    EXPECT_EQ(events.newRecords, 2);
     dm.Tbl_Totalen.Cancel();
     dm.Tbl_Pga_ScholingAlg.Append();
-    EXPECT_EQ(grid.toFirstColumn, 2);
+    EXPECT_EQ(events.newRecords, 2);
 }
 
 TEST_F(RecordRulesTest, StatusBarsShowTheStateOfTheirPagesTable)
 {
-    dm.OpenAndLinkTables();
-    expenseStatus.shown.clear();
-    shareStatus.shown.clear();
+    dm.OpenAndLinkTables(call);
+    events.expenseStates.clear();
+    events.shareStates.clear();
 
     dm.Tbl_Pga_Scholing.Append();
-    ASSERT_FALSE(expenseStatus.shown.empty());
-    EXPECT_EQ(expenseStatus.shown.back(), (ShownState{&dm.Tbl_Pga_Scholing, DataSetState::Insert}));
+    ASSERT_FALSE(events.expenseStates.empty());
+    EXPECT_EQ(events.expenseStates.back(), (ShownState{&dm.Tbl_Pga_Scholing, DataSetState::Insert}));
     dm.Tbl_Pga_Scholing.Cancel();
-    EXPECT_EQ(expenseStatus.shown.back(), (ShownState{&dm.Tbl_Pga_Scholing, DataSetState::Browse}));
+    EXPECT_EQ(events.expenseStates.back(), (ShownState{&dm.Tbl_Pga_Scholing, DataSetState::Browse}));
 
     // The totals' state changes show the expense lines' state too.
-    const std::size_t before = expenseStatus.shown.size();
+    const std::size_t before = events.expenseStates.size();
     dm.Tbl_Totalen.Insert();
-    ASSERT_GT(expenseStatus.shown.size(), before);
-    EXPECT_EQ(expenseStatus.shown.back(), (ShownState{&dm.Tbl_Pga_Scholing, DataSetState::Browse}));
+    ASSERT_GT(events.expenseStates.size(), before);
+    EXPECT_EQ(events.expenseStates.back(), (ShownState{&dm.Tbl_Pga_Scholing, DataSetState::Browse}));
     dm.Tbl_Totalen.Cancel();
-    EXPECT_TRUE(shareStatus.shown.empty());
+    EXPECT_TRUE(events.shareStates.empty());
 
     dm.Tbl_Pga_ScholingAlg.Edit();
-    ASSERT_FALSE(shareStatus.shown.empty());
-    EXPECT_EQ(shareStatus.shown.back(), (ShownState{&dm.Tbl_Pga_ScholingAlg, DataSetState::Insert}));
+    ASSERT_FALSE(events.shareStates.empty());
+    EXPECT_EQ(events.shareStates.back(), (ShownState{&dm.Tbl_Pga_ScholingAlg, DataSetState::Insert}));
 }
 
 }  // namespace

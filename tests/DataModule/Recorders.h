@@ -1,12 +1,11 @@
 #pragma once
-// Stand-ins for what the window lends the data module: each records what it was asked.
+// Stand-ins for the window: message boxes answered and written down, and the data module's
+// events recorded.
 
 #include <string>
 #include <vector>
 
-#include "DataModule/ExpenseGridHook.h"
-#include "DataModule/InfoTextHook.h"
-#include "DataModule/TableStateHook.h"
+#include "DataModule/TDataModule1.h"
 #include "base/MessageBoxService.h"
 #include "tablestore/Table.h"
 
@@ -30,14 +29,6 @@ public:
     std::vector<ShownMessage> shown;
 };
 
-class RecordingGrid : public ExpenseGridHook {
-public:
-    void GridToFirstColumn() override { ++toFirstColumn; }
-    void FocusGrid() override { ++focused; }
-    int toFirstColumn = 0;
-    int focused = 0;
-};
-
 struct ShownState {
     const Table* table;
     DataSetState state;  // the table's state when it was shown
@@ -45,21 +36,20 @@ struct ShownState {
     bool operator==(const ShownState&) const = default;
 };
 
-class RecordingStatus : public TableStateHook {
-public:
-    void ShowTableState(const Table& table) override { shown.push_back({&table, table.State()}); }
-    std::vector<ShownState> shown;
-};
-
-class RecordingInfoText : public InfoTextHook {
-public:
-    void SetText(const std::string& value) override
+// What the data module raised while bound.
+struct RecordedEvents {
+    void Bind(TDataModule1& dm)
     {
-        text = value;
-        ++times;
+        dm.OnNewRecord = [this] { ++newRecords; };
+        dm.OnExpenseStateChange = [this](const Table& t) { expenseStates.push_back({&t, t.State()}); };
+        dm.OnShareStateChange = [this](const Table& t) { shareStates.push_back({&t, t.State()}); };
+        dm.OnInfoText = [this](const std::string& text) { infoText = text; };
     }
-    std::string text;
-    int times = 0;
+
+    int newRecords = 0;
+    std::vector<ShownState> expenseStates;
+    std::vector<ShownState> shareStates;
+    std::string infoText;
 };
 
 }  // namespace scholing

@@ -90,12 +90,12 @@ TEST_F(TDataModule1Test, OpenAndLinkRestrictsEverySetToTheTaxpayer)
         db.Exec("INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (" + std::to_string(id) + ", 1)");
     }
     db.AddLine(7, "2", 50, "2");
-    CurrentCallValues().belastingplichtigeId = 8;
+    call.belastingplichtigeId = 8;
 
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
 
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(grid.focused, 1);
+    EXPECT_TRUE(dm.TablesLinked());
     EXPECT_EQ(dm.Tbl_Belastingplichtige.FieldByName("CORRESP_NAAM").AsString(), "Belastingplichtige 8");
     const struct {
         Table* table;
@@ -117,9 +117,9 @@ TEST_F(TDataModule1Test, OpenAndLinkRestrictsEverySetToTheTaxpayer)
     EXPECT_EQ(dm.Tbl_Pga_ScholingAlg.FieldByName("AANDEELPARTNER").AsCurrency(), Euros(80));
 
     // Lines of both declarants share the ID and are all shown.
-    CurrentCallValues().belastingplichtigeId = 7;
+    call.belastingplichtigeId = 7;
     dm.CloseTables();
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     EXPECT_EQ(dm.Tbl_Pga_Scholing.RecordCount(), 2);
 }
 
@@ -127,22 +127,21 @@ TEST_F(TDataModule1Test, OpenAndLinkRestrictsEverySetToTheTaxpayer)
 // close would write into them.
 TEST_F(TDataModule1Test, UnknownTaxpayerIsReportedAndLeavesNoSetOpen)
 {
-    CurrentCallValues().belastingplichtigeId = 99;
+    call.belastingplichtigeId = 99;
 
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
 
     const std::vector<ShownMessage> expected = {{"Kan record niet vinden", MessageIcon::Error, MessageButtons::Ok}};
     EXPECT_EQ(messages.shown, expected);
     for (Table* table : AllTables(dm)) EXPECT_FALSE(table->Active()) << table->Name();
     EXPECT_FALSE(dm.TablesLinked());
-    EXPECT_EQ(grid.focused, 0);
 }
 
 TEST_F(TDataModule1Test, OpenFailureStopsTheRemainingStepsAndTheNextOpenCompletes)
 {
     db.Exec("DROP TABLE \"P_Totalen.DB\"");
 
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
 
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string prefix = "Fout bij openen tabellen \n\r";
@@ -152,20 +151,18 @@ TEST_F(TDataModule1Test, OpenFailureStopsTheRemainingStepsAndTheNextOpenComplete
     EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
     for (Table* table : AllTables(dm)) EXPECT_FALSE(table->Active()) << table->Name();
     EXPECT_FALSE(dm.TablesLinked());
-    EXPECT_EQ(grid.focused, 0);
 
     CreateHouseholdSchema(db.Directory());
     messages.shown.clear();
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     EXPECT_TRUE(messages.shown.empty());
     for (Table* table : AllTables(dm)) EXPECT_TRUE(table->Active()) << table->Name();
     EXPECT_TRUE(dm.TablesLinked());
-    EXPECT_EQ(grid.focused, 1);
 }
 
 TEST_F(TDataModule1Test, CloseTablesClosesEveryOpenSet)
 {
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     dm.CloseTables();
     for (Table* table : AllTables(dm)) EXPECT_FALSE(table->Active()) << table->Name();
     dm.CloseTables();

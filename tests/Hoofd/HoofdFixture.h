@@ -11,7 +11,6 @@
 
 #include "DataModule/HouseholdDatabase.h"
 #include "DataModule/TDataModule1.h"
-#include "DataModule/TotalsUpToDate.h"
 #include "Hoofd/ResourceFile.h"
 #include "Hoofd/TFrm_Hoofd.h"
 #include "base/CallValues.h"
@@ -25,24 +24,19 @@ class HoofdFixture : public ::testing::Test {
 protected:
     static constexpr std::uintptr_t HostWindow = 0x4711;
 
-    HoofdFixture()
-    {
-        TotalsUpToDate() = true;
-        CurrentCallValues() = CallValues{};
-    }
     ~HoofdFixture() override
     {
         window.reset();
         dataModule.CloseTables();
     }
 
-    // The steps of a host call up to the modal show: the window created with the previous
-    // call's values, then this call's values stored.
+    // The steps of a host call up to the modal show: the window created, then given this
+    // call's values.
     TFrm_Hoofd& Create(int aangeverNr = 1, int id = 1, Point pinned = {0, 0})
     {
         window = std::make_unique<TFrm_Hoofd>(application, dataModule, surroundings);
         window->Created();
-        CurrentCallValues() = CallValues{aangeverNr, id, HostWindow, pinned.x, pinned.y};
+        window->SetCallValues(CallValues{aangeverNr, id, HostWindow, pinned.x, pinned.y});
         return *window;
     }
     TFrm_Hoofd& Open(int aangeverNr = 1, int id = 1, Point pinned = {0, 0})
@@ -78,7 +72,8 @@ protected:
     HouseholdDatabase household;
     HeadlessBackend backend{{1024, 768}};
     Application application{backend};
-    TDataModule1 dataModule{application};
+    Session session;
+    TDataModule1 dataModule{application, session};
     test::FakeSettingsStore settings;
     HoofdSurroundings surroundings{settings, ReadResourceFile};
     std::unique_ptr<TFrm_Hoofd> window;

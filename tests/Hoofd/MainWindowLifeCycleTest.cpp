@@ -14,7 +14,7 @@ class MainWindowLifeCycleTest : public HoofdFixture {};
 
 TEST_F(MainWindowLifeCycleTest, CreationAppliesTheFiveSettingsInOrderWithTheirDefaults)
 {
-    DefaultSession().SetNetworkControlDirectory("before");
+    session.SetNetworkControlDirectory("before");
     TFrm_Hoofd& w = Create();
 
     std::vector<std::string> expectedReads;
@@ -31,7 +31,7 @@ TEST_F(MainWindowLifeCycleTest, CreationAppliesTheFiveSettingsInOrderWithTheirDe
     EXPECT_EQ(w.XPMenu1.CheckedColor(), (Color{255, 128, 0}));
     EXPECT_EQ(w.XPMenu1.GetColor(), (Color{255, 255, 255}));
     EXPECT_EQ(application.Icon().width, 16);
-    EXPECT_EQ(DefaultSession().NetworkControlDirectory(), household.Directory());
+    EXPECT_EQ(session.NetworkControlDirectory(), household.Directory());
     EXPECT_EQ(w.Caption(), "Scholingsuitgaven");
     EXPECT_TRUE(backend.MessageBoxes().empty());
     EXPECT_FALSE(dataModule.Tbl_Pga_Scholing.Active()) << "no table opens before the show";
@@ -52,7 +52,7 @@ TEST_F(MainWindowLifeCycleTest, StoredSettingsSizeTheWindowAndTheTabs)
 
 TEST_F(MainWindowLifeCycleTest, ASettingThatFailsEndsTheCreationStepsAndIsReported)
 {
-    DefaultSession().SetNetworkControlDirectory("before");
+    session.SetNetworkControlDirectory("before");
     settings.SetInteger(WindowInfoKey, "Width", 700);
     settings.SetInteger(WindowInfoKey, "TabHeight", -1);
     TFrm_Hoofd& w = Create();
@@ -62,7 +62,7 @@ TEST_F(MainWindowLifeCycleTest, ASettingThatFailsEndsTheCreationStepsAndIsReport
     EXPECT_EQ(w.Width(), 700) << "the settings before it hold";
     EXPECT_EQ(application.Icon().width, 0) << "no icon";
     EXPECT_NE(w.ToolBar.GetColor(), (Color{168, 168, 168}));
-    EXPECT_EQ(DefaultSession().NetworkControlDirectory(), "before");
+    EXPECT_EQ(session.NetworkControlDirectory(), "before");
     w.ShowForm();
     EXPECT_TRUE(w.IsShown()) << "the window still opens";
 }
@@ -134,9 +134,8 @@ TEST_F(MainWindowLifeCycleTest, CreationPinsTheWindowToThePreviousCallsPosition)
 {
     settings.SetInteger(WindowInfoKey, "Left", 10);
     settings.SetInteger(WindowInfoKey, "Top", 20);
-    CurrentCallValues().pinnedLeft = 7;
-    CurrentCallValues().pinnedTop = 8;
     window = std::make_unique<TFrm_Hoofd>(application, dataModule, surroundings);
+    window->SetCallValues(CallValues{1, 1, HostWindow, 7, 8});  // the previous call's
     window->Created();
     EXPECT_EQ(window->BoundsRect().TopLeft(), (Point{7, 8}));
 }
@@ -188,7 +187,7 @@ TEST_F(MainWindowLifeCycleTest, TheCloseWritesTheSharesAndTheThresholdBack)
     household.AddTotals(1);
     household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
                    "VALUES (1, 40, '1', 'N')");
-    TotalsUpToDate() = false;
+    dataModule.SetTotalsUpToDate(false);
     TFrm_Hoofd& w = Open();
     ClickTab(w.TabSheet_Overzicht);
     EXPECT_EQ(w.DBEdit7.Text(), "1.620");

@@ -101,7 +101,7 @@ TEST_F(MainWindowPagesTest, LeavingTheExpensePageReaggregatesOnlyAfterAChange)
     EXPECT_EQ(StoredTotal("SCHOOL_CAT1"), std::nullopt) << "nothing changed since the last re-aggregation";
 
     ClickTab(w.TabSheet_Scholing);
-    TotalsUpToDate() = false;
+    dataModule.SetTotalsUpToDate(false);
     ClickTab(w.TabSheet_Aandeel);
     EXPECT_EQ(StoredTotal("SCHOOL_CAT1"), 700.0);
     EXPECT_EQ(w.ProgressBar_Scholing.Position(), 0) << "back to empty at the end";

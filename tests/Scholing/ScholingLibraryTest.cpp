@@ -12,17 +12,16 @@
 namespace scholing {
 namespace {
 
-// Records what the call values were when the window was created and shown.
+// Records the creations and the call values each show was given.
 class RecordingMainWindow : public MainWindowService {
 public:
     explicit RecordingMainWindow(std::vector<std::string>& log) : log_(log) {}
-    void CreateMainWindow() override { log_.push_back("create " + Describe()); }
-    void ShowMainWindowModal() override { log_.push_back("show " + Describe()); }
+    void CreateMainWindow() override { log_.push_back("create"); }
+    void ShowMainWindowModal(const CallValues& call) override { log_.push_back("show " + Describe(call)); }
 
 private:
-    static std::string Describe()
+    static std::string Describe(const CallValues& v)
     {
-        const CallValues& v = CurrentCallValues();
         return std::to_string(v.aangeverNr) + "/" + std::to_string(v.belastingplichtigeId) + "/" +
                std::to_string(v.hostWindowHandle) + "/" + std::to_string(v.pinnedLeft) + "," +
                std::to_string(v.pinnedTop);
@@ -30,9 +29,8 @@ private:
     std::vector<std::string>& log_;
 };
 
-TEST(ScholingLibraryTest, CreationSeesThePreviousCallShowSeesThisOne)
+TEST(ScholingLibraryTest, EachCallCreatesAWindowThenShowsItForItsOwnValues)
 {
-    CurrentCallValues() = CallValues{};
     std::vector<std::string> log;
     ScholingLibrary library(std::make_unique<RecordingMainWindow>(log));
 
@@ -43,10 +41,10 @@ TEST(ScholingLibraryTest, CreationSeesThePreviousCallShowSeesThisOne)
     EXPECT_EQ(result, 2);
 
     const std::vector<std::string> expected = {
-        "create 0/0/0/0,0",           // first call: everything still zero
+        "create",
         "show 1/42/4660/10,20",
-        "create 1/42/4660/10,20",     // second call: the first call's values
-        "show 2/43/22136/0,0",
+        "create",
+        "show 2/43/22136/0,0",  // fields 3 and 4 of the placement are not used
     };
     EXPECT_EQ(log, expected);
 }
@@ -64,16 +62,15 @@ TEST(ScholingLibraryTest, AnyDeclarantNumberIsHandedBack)
 class FailingMainWindow : public MainWindowService {
 public:
     void CreateMainWindow() override { throw Error("cannot build window"); }
-    void ShowMainWindowModal() override { ADD_FAILURE() << "shown after a failed creation"; }
+    void ShowMainWindowModal(const CallValues&) override { ADD_FAILURE() << "shown after a failed creation"; }
 };
 
 TEST(ScholingLibraryTest, WindowThatCannotBeBuiltLeavesTheCallAtOnce)
 {
-    CurrentCallValues() = CallValues{};
     ScholingLibrary library(std::make_unique<FailingMainWindow>());
     std::int32_t result = -1;
     EXPECT_THROW(library.Call(1, 42, 0, HostPlacement{}, result), Error);
-    EXPECT_EQ(CurrentCallValues().belastingplichtigeId, 0);
+    EXPECT_EQ(result, -1);
 }
 
 }  // namespace

@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "DataModule/HouseholdDatabase.h"
-#include "DataModule/TotalsUpToDate.h"
+#include "DataModule/TDataModule1.h"
 #include "Hoofd/ResourceFile.h"
 #include "Scholing/HoofdMainWindow.h"
 #include "Scholing/ScholingLibrary.h"
-#include "base/CallValues.h"
 #include "environment/EnvironmentDoubles.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "TestEnvironment.h"
@@ -30,7 +29,6 @@ class TwoCallsTest : public ::testing::Test {
 protected:
     TwoCallsTest()
     {
-        CurrentCallValues() = CallValues{};
         auto headless = std::make_unique<HeadlessBackend>();
         backend = headless.get();
         auto window = std::make_unique<HoofdMainWindow>(std::move(headless), std::make_unique<test::FakeSettingsStore>(),
@@ -86,7 +84,7 @@ TEST_F(TwoCallsTest, TwoTaxpayersInARowEachGetTheirOwnWindowAndResults)
     household.AddLine(2, "4", 999, "2");
     household.AddTotals(2);
     household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT4 = 1000 WHERE ID = 2");
-    TotalsUpToDate() = false;
+    mainWindow->DataModule().SetTotalsUpToDate(false);
 
     EXPECT_EQ(Call(1, 1, 0x10, "click TabSheet_Aandeel\nclick TabSheet_Overzicht\n"), 1);
     EXPECT_EQ(mainWindow->Window(), nullptr) << "released when its call ended";
@@ -96,7 +94,7 @@ TEST_F(TwoCallsTest, TwoTaxpayersInARowEachGetTheirOwnWindowAndResults)
     EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING", 1), 1500.0);
     EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING", 1), 0.0);
     EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING", 1), 500.0);
-    EXPECT_TRUE(TotalsUpToDate());
+    EXPECT_TRUE(mainWindow->DataModule().TotalsUpToDate());
 
     const std::vector<std::string> first = TranscriptLines();
     EXPECT_EQ(first, (std::vector<std::string>{
@@ -122,6 +120,23 @@ TEST_F(TwoCallsTest, TwoTaxpayersInARowEachGetTheirOwnWindowAndResults)
     const std::vector<std::string> both = TranscriptLines();
     ASSERT_GT(both.size(), first.size());
     EXPECT_EQ(both.back(), "caption Scholings uitgaven overzicht");
+    EXPECT_TRUE(backend->MessageBoxes().empty()) << backend->MessageBoxes().front().text;
+}
+
+TEST_F(TwoCallsTest, EachCallStampsAndSumsTheLinesOfItsOwnDeclarant)
+{
+    household.AddTaxpayer(1, "J");
+    household.AddTotals(1);
+    const std::string answers = "click TabSheet_Aandeel\nclick DBEditDubbeleDrempel\ntype N\nclick TabSheet_Overzicht\n";
+
+    EXPECT_EQ(Call(1, 1, 0x10, "type 1\nkey Tab\ntype Boeken\nkey Tab\ntype 2000\n" + answers), 1);
+    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1", 1), 2000.0);
+    EXPECT_EQ(Call(2, 1, 0x10, "key Insert\ntype 4\nkey Tab\ntype Cursus\nkey Tab\ntype 700\n" + answers), 2);
+
+    EXPECT_EQ(household.Text("SELECT AANGEVER FROM \"Pga_Scholings.db\" WHERE CAT = '1'"), "1");
+    EXPECT_EQ(household.Text("SELECT AANGEVER FROM \"Pga_Scholings.db\" WHERE CAT = '4'"), "2");
+    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1", 1), std::nullopt) << "the second call sums declarant 2's lines only";
+    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT4", 1), 700.0);
     EXPECT_TRUE(backend->MessageBoxes().empty()) << backend->MessageBoxes().front().text;
 }
 

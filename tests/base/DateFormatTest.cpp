@@ -34,28 +34,26 @@ TEST(DateFormatTest, PatternsUnderTheFixedSettings)
         {"dd.mm yy", year_month_day{year{2008}, month{12}, day{31}}, "31.12 08"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatDateTime(c.pattern, c.date), c.expected) << c.pattern;
+        EXPECT_EQ(FormatDateTime(c.pattern, c.date, FormatSettings{}), c.expected) << c.pattern;
     }
 }
 
-TEST(DateFormatTest, SlashFollowsTheDateSeparatorInForce)
+TEST(DateFormatTest, SlashFollowsTheDateSeparatorGiven)
 {
-    FormatSettings& settings = CurrentFormatSettings();
-    const FormatSettings saved = settings;
+    FormatSettings settings;
     settings.dateSeparator = '.';
     const year_month_day date{year{2008}, month{12}, day{31}};
-    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", date), "31.12.2008");
-    EXPECT_EQ(FormatDateTime("dd-mm-yyyy", date), "31-12-2008");
-    settings = saved;
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", date, settings), "31.12.2008");
+    EXPECT_EQ(FormatDateTime("dd-mm-yyyy", date, settings), "31-12-2008");
 }
 
 TEST(DateFormatTest, UnsupportedPatternsAndImpossibleDatesRaise)
 {
     const year_month_day date{year{2008}, month{12}, day{31}};
     for (const char* pattern : {"ddd", "mmm", "yyy", "y", "hh:nn", "dd-mm-yy x"}) {
-        EXPECT_THROW(FormatDateTime(pattern, date), Error) << pattern;
+        EXPECT_THROW(FormatDateTime(pattern, date, FormatSettings{}), Error) << pattern;
     }
-    EXPECT_THROW(FormatDateTime("dd-mm-yy", year_month_day{year{2009}, month{2}, day{29}}), Error);
+    EXPECT_THROW(FormatDateTime("dd-mm-yy", year_month_day{year{2009}, month{2}, day{29}}, FormatSettings{}), Error);
 }
 
 }  // namespace

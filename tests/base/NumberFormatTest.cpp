@@ -10,6 +10,8 @@
 namespace scholing {
 namespace {
 
+const FormatSettings Fixed;
+
 struct FormatCase {
     const char* pattern;
     long double value;
@@ -26,18 +28,18 @@ TEST(NumberFormatTest, WholeNumberPatterns)
         {"#", -75, "-75"},             {"0", 0, "0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << static_cast<double>(c.value);
+        EXPECT_EQ(FormatFloat(c.pattern, c.value, Fixed), c.expected) << c.pattern << " " << static_cast<double>(c.value);
     }
-    EXPECT_THROW(FormatFloat("#.00", 1), Error);
+    EXPECT_THROW(FormatFloat("#.00", 1, Fixed), Error);
 }
 
 TEST(NumberFormatTest, GeneralFormatIsShortestWithoutSeparators)
 {
-    EXPECT_EQ(FormatGeneral(15000), "15000");
-    EXPECT_EQ(FormatGeneral(12.5), "12,5");
-    EXPECT_EQ(FormatGeneral(-0.25), "-0,25");
-    EXPECT_EQ(FormatGeneral(1e20), "1E20");
-    EXPECT_EQ(FormatGeneral(0.1), "0,1");
+    EXPECT_EQ(FormatGeneral(15000, Fixed), "15000");
+    EXPECT_EQ(FormatGeneral(12.5, Fixed), "12,5");
+    EXPECT_EQ(FormatGeneral(-0.25, Fixed), "-0,25");
+    EXPECT_EQ(FormatGeneral(1e20, Fixed), "1E20");
+    EXPECT_EQ(FormatGeneral(0.1, Fixed), "0,1");
 }
 
 TEST(NumberFormatTest, ReadsDecimalCommaWhateverTheProcessLocale)
@@ -60,7 +62,7 @@ TEST(NumberFormatTest, ReadsDecimalCommaWhateverTheProcessLocale)
     };
     for (const auto& c : cases) {
         double value = -1;
-        EXPECT_EQ(TextToFloat(c.text, value), c.valid) << c.text;
+        EXPECT_EQ(TextToFloat(c.text, value, Fixed), c.valid) << c.text;
         if (c.valid) {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;
         }
@@ -71,7 +73,7 @@ TEST(NumberFormatTest, ReadsDecimalCommaWhateverTheProcessLocale)
 TEST(NumberFormatTest, ConversionErrorsNameTheText)
 {
     try {
-        StrToFloat("1,2,3");
+        StrToFloat("1,2,3", Fixed);
         FAIL();
     } catch (const ConversionError& error) {
         EXPECT_NE(std::string(error.what()).find("'1,2,3'"), std::string::npos);

@@ -5,19 +5,16 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <functional>
 #include <vector>
 
 #include "DataModule/DataModuleFixture.h"
-#include "calculation/ProgressHook.h"
 
 namespace scholing {
 namespace {
 
-class RecordingProgress : public ProgressHook {
-public:
-    void SetMaximum(int maximum) override { log.push_back("max " + std::to_string(maximum)); }
-    void SetPosition(int position) override { log.push_back("position " + std::to_string(position)); }
-    void StepIt() override { log.push_back("step"); }
+struct RecordingProgress {
+    void operator()(int position, int maximum) { log.push_back(std::to_string(position) + "/" + std::to_string(maximum)); }
     std::vector<std::string> log;
 };
 
@@ -40,7 +37,7 @@ protected:
     }
 
     RecordingProgress progress;
-    CategoryTotals totals{dm, messages, progress};
+    CategoryTotals Totals() { return CategoryTotals(dm, call, messages, std::ref(progress)); }
 };
 
 TEST_F(CategoryTotalsTest, EachTotalSumsTheCurrentDeclarantsLinesOfItsCategory)
@@ -68,12 +65,12 @@ TEST_F(CategoryTotalsTest, EachTotalSumsTheCurrentDeclarantsLinesOfItsCategory)
     for (const DeclarantCase& c : cases) {
         SCOPED_TRACE("declarant " + std::to_string(c.declarant));
         SetEveryTotalToNine();
-        CurrentCallValues().aangeverNr = c.declarant;
-        dm.OpenAndLinkTables();
+        call.aangeverNr = c.declarant;
+        dm.OpenAndLinkTables(call);
         progress.log.clear();
-        TotalsUpToDate() = false;
+        dm.SetTotalsUpToDate(false);
 
-        totals.Reaggregate();
+        Totals().Reaggregate();
 
         for (int k = 0; k < 6; ++k) {
             EXPECT_EQ(Stored(TotalFields[k]), c.expected[k]) << TotalFields[k];
@@ -82,10 +79,9 @@ TEST_F(CategoryTotalsTest, EachTotalSumsTheCurrentDeclarantsLinesOfItsCategory)
             EXPECT_EQ(ValueOf(field), c.expected[k] ? std::optional(Euros(*c.expected[k])) : std::nullopt);
         }
         EXPECT_EQ(Stored("SCHOOL_CAT1", 8), 123);  // another taxpayer's row stays
-        EXPECT_TRUE(TotalsUpToDate());
+        EXPECT_TRUE(dm.TotalsUpToDate());
         EXPECT_TRUE(messages.shown.empty());
-        const std::vector<std::string> expectedProgress = {"max 6", "position 0", "step",      "step", "step",
-                                                           "step",  "step",       "step",      "position 0"};
+        const std::vector<std::string> expectedProgress = {"0/6", "1/6", "2/6", "3/6", "4/6", "5/6", "6/6", "0/6"};
         EXPECT_EQ(progress.log, expectedProgress);
         EXPECT_EQ(dm.Qry_Totalen.ParamByName("IDD").Value(), FieldValue(std::int64_t{TaxpayerId}));
         EXPECT_EQ(dm.Qry_Totalen.ParamByName("IDNR").Value(), FieldValue(std::to_string(c.declarant)));
@@ -98,13 +94,13 @@ TEST_F(CategoryTotalsTest, TaxpayerWithoutTotalsRowChangesNothing)
     db.AddTaxpayer(8);
     db.AddTotals(8);
     db.AddLine(TaxpayerId, "1", 100, "1");
-    dm.OpenAndLinkTables();
-    TotalsUpToDate() = false;
+    dm.OpenAndLinkTables(call);
+    dm.SetTotalsUpToDate(false);
 
-    totals.Reaggregate();
+    Totals().Reaggregate();
 
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_TRUE(TotalsUpToDate());
+    EXPECT_TRUE(dm.TotalsUpToDate());
     EXPECT_EQ(db.Number("SELECT COUNT(*) FROM \"Tot_Pga.db\""), 1);
     EXPECT_EQ(Stored("SCHOOL_CAT1", 8), std::nullopt);
 }
@@ -113,15 +109,15 @@ TEST_F(CategoryTotalsTest, UpToDateTotalsRunNoStatement)
 {
     db.AddTotals(TaxpayerId);
     db.AddLine(TaxpayerId, "1", 100, "1");
-    dm.OpenAndLinkTables();
-    TotalsUpToDate() = false;
-    totals.Reaggregate();
+    dm.OpenAndLinkTables(call);
+    dm.SetTotalsUpToDate(false);
+    Totals().Reaggregate();
     ASSERT_EQ(Stored("SCHOOL_CAT1"), 100);
     progress.log.clear();
 
     // A change behind the data module's back is not picked up while the flag says up to date.
     db.Exec("UPDATE \"Pga_Scholings.db\" SET BEDRAG = 500");
-    totals.Reaggregate();
+    Totals().Reaggregate();
 
     EXPECT_EQ(Stored("SCHOOL_CAT1"), 100);
     EXPECT_TRUE(progress.log.empty());
@@ -155,10 +151,10 @@ TEST_F(CategoryTotalsTest, FailingStatementStopsTheRestAndLeavesTheTotalsStale)
                 TotalFields[failing] + " ON \"Tot_Pga.db\" BEGIN SELECT RAISE(ABORT, 'geweigerd'); END");
         messages.shown.clear();
         progress.log.clear();
-        dm.OpenAndLinkTables();
-        TotalsUpToDate() = false;
+        dm.OpenAndLinkTables(call);
+        dm.SetTotalsUpToDate(false);
 
-        totals.Reaggregate();
+        Totals().Reaggregate();
 
         EXPECT_EQ(dm.Qry_Totalen.Text(), statements[failing]);
         for (int k = 0; k < 6; ++k) {
@@ -172,18 +168,18 @@ TEST_F(CategoryTotalsTest, FailingStatementStopsTheRestAndLeavesTheTotalsStale)
         EXPECT_NE(messages.shown[0].text.find("geweigerd"), std::string::npos) << messages.shown[0].text;
         EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
         EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
-        EXPECT_FALSE(TotalsUpToDate());
-        EXPECT_EQ(progress.log.size(), 3u + failing);  // maximum, start, a step per success, end
-        EXPECT_EQ(progress.log.back(), "position 0");
+        EXPECT_FALSE(dm.TotalsUpToDate());
+        EXPECT_EQ(progress.log.size(), 2u + failing);  // start, a step per success, end
+        EXPECT_EQ(progress.log.back(), "0/6");
         dm.CloseTables();
     }
 
     // Stale totals are tried again by the next caller.
     db.Exec("DROP TRIGGER refuse");
-    dm.OpenAndLinkTables();
-    totals.Reaggregate();
+    dm.OpenAndLinkTables(call);
+    Totals().Reaggregate();
     EXPECT_EQ(Stored("SCHOOL_CAT7"), 100);
-    EXPECT_TRUE(TotalsUpToDate());
+    EXPECT_TRUE(dm.TotalsUpToDate());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "DataModule/DataModuleFixture.h"
 #include "base/Errors.h"
 #include "calculation/CategoryTotals.h"
-#include "calculation/ProgressHook.h"
 
 namespace scholing {
 namespace {
@@ -86,9 +85,9 @@ TEST_F(ResultWriteBackTest, ComputesTheDeductionAndWritesItBack)
         db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 77); "
                 "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 77)");
         Arrange(c.totals, c.dubbeleDrempel, c.share);
-        infoText.text.clear();
+        events.infoText.clear();
 
-        dm.OpenAndLinkTables();
+        dm.OpenAndLinkTables(call);
         const Table& totals = dm.Tbl_Totalen;
         EXPECT_EQ(ValueOf(totals.FieldByName("CALC_STUDIEDREMPEL")),
                   c.studieDrempel ? std::optional(Euros(*c.studieDrempel)) : std::nullopt);
@@ -97,7 +96,7 @@ TEST_F(ResultWriteBackTest, ComputesTheDeductionAndWritesItBack)
         EXPECT_EQ(totals.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(c.totaal));
         EXPECT_EQ(totals.FieldByName("CALC_DEELBELPL").AsCurrency(), Euros(c.deelBelpl));
         EXPECT_EQ(totals.FieldByName("CALC_DEELPARTNER").AsCurrency(), Euros(c.deelPartner));
-        EXPECT_EQ(infoText.text, "Drempel normale studiekosten =     500\nMax studiekosten                      = 15000");
+        EXPECT_EQ(events.infoText, "Drempel normale studiekosten =     500\nMax studiekosten                      = 15000");
 
         writeBack.WriteBackAndClose();
 
@@ -114,17 +113,10 @@ TEST_F(ResultWriteBackTest, ComputesTheDeductionAndWritesItBack)
 
 TEST_F(ResultWriteBackTest, LinesEnteredDuringACallReachTheHostTotals)
 {
-    class SilentProgress : public ProgressHook {
-    public:
-        void SetMaximum(int) override {}
-        void SetPosition(int) override {}
-        void StepIt() override {}
-    } progress;
-    CategoryTotals totals{dm, messages, progress};
     db.AddTotals(TaxpayerId);
     db.AddLine(TaxpayerId, "1", 5000, "1");  // the partner's return: not counted
-    CurrentCallValues().aangeverNr = 2;
-    dm.OpenAndLinkTables();
+    call.aangeverNr = 2;
+    dm.OpenAndLinkTables(call);
 
     Table& lines = dm.Tbl_Pga_Scholing;
     for (const auto& [cat, bedrag] : {std::pair{"1", 2000}, std::pair{"4", 1500}, std::pair{"6", 300}}) {
@@ -140,7 +132,7 @@ TEST_F(ResultWriteBackTest, LinesEnteredDuringACallReachTheHostTotals)
     answers.Post();
     EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(0));  // not yet re-aggregated
 
-    totals.Reaggregate();
+    CategoryTotals(dm, call, messages, [](int, int) {}).Reaggregate();
     EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(2700));
     writeBack.WriteBackAndClose();
 
@@ -157,7 +149,7 @@ TEST_F(ResultWriteBackTest, HostTablesWithoutARowForTheTaxpayerGetOne)
     db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (8, 5); "
             "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (8, 5)");
     Arrange("SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300", "N", 40);
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     writeBack.WriteBackAndClose();
 
     EXPECT_TRUE(messages.shown.empty());
@@ -172,7 +164,7 @@ TEST_F(ResultWriteBackTest, HostTablesWithoutARowForTheTaxpayerGetOne)
 
     // Without a Tot_Pga row there is nothing to compute: the threshold row gets a 0 and nothing else.
     db.Exec("DELETE FROM \"Tot_Pga.db\"");
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     writeBack.WriteBackAndClose();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Rows("Tot_Pga.db"), 1);
@@ -190,7 +182,7 @@ TEST_F(ResultWriteBackTest, FailureWritingThePartnerKeepsTheTaxpayerAndLeavesThe
     db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5); "
             "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5); "
             "CREATE TRIGGER refuse BEFORE UPDATE ON \"P_Totalen.DB\" BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
 
     writeBack.WriteBackAndClose();
 
@@ -214,7 +206,7 @@ TEST_F(ResultWriteBackTest, FailureWritingThePartnerKeepsTheTaxpayerAndLeavesThe
     // The next call uses the sets as they were left and completes the write-back.
     db.Exec("DROP TRIGGER refuse");
     messages.shown.clear();
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     writeBack.WriteBackAndClose();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
@@ -227,7 +219,7 @@ TEST_F(ResultWriteBackTest, PostPendingEditsStoresTheEditedSetsOnly)
 {
     Arrange("SCHOOL_CAT1 = 2000", "N", 0);
     db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5)");
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
 
     // Everything in browse state: nothing to do.
     writeBack.PostPendingEdits();
@@ -263,7 +255,7 @@ TEST_F(ResultWriteBackTest, PostPendingEditsStoresTheEditedSetsOnly)
 TEST_F(ResultWriteBackTest, PostPendingEditsLeavesErrorsToTheCaller)
 {
     db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON \"Pga_Scholings.db\" BEGIN SELECT RAISE(ABORT, 'vergrendeld'); END");
-    dm.OpenAndLinkTables();
+    dm.OpenAndLinkTables(call);
     dm.Tbl_Pga_Scholing.Append();
     dm.Tbl_Pga_Scholing.FieldByName("CAT").SetString("1");
 

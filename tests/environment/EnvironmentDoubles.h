@@ -64,13 +64,15 @@ private:
     std::vector<std::string> applied_;
 };
 
-// A shell that writes down what it is asked ("start PATH", "open VERB PATH", "topmost CLASS").
-// Programs in startable start; an operation named in failing raises an Error.
+// A shell that writes down what it is asked ("start PATH", "open VERB PATH", "topmost CLASS",
+// "calculator system", "calculator euro"). Programs in startable start; an operation named in
+// failing raises an Error.
 class RecordingShell final : public Shell {
 public:
     std::string executableFolder = "EXE";
     std::string windowsFolder = "WIN";
     std::string currentDirectory = "CWD";
+    char separator = '/';
     std::set<std::string> startable;
     std::set<std::string> failing;
     std::vector<std::string> calls;
@@ -89,9 +91,12 @@ public:
         Call("topmost", windowClass);
         return false;
     }
+    void StartSystemCalculator() override { Call("calculator", "system"); }
+    void StartEuroCalculator() override { Call("calculator", "euro"); }
     std::string ExecutableFolder() override { return Folder("ExecutableFolder", executableFolder); }
     std::string WindowsFolder() override { return Folder("WindowsFolder", windowsFolder); }
     std::string CurrentDirectory() override { return Folder("CurrentDirectory", currentDirectory); }
+    char PathSeparator() const override { return separator; }
 
 private:
     void Call(const std::string& operation, const std::string& what)

@@ -14,35 +14,28 @@
 namespace scholing {
 namespace {
 
-// Restores the library's settings and the process locale after each test.
+// Restores the process locale after each test.
 class FormatSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = CurrentFormatSettings();
         const char* locale = std::setlocale(LC_ALL, nullptr);
         savedLocale_ = locale ? locale : "C";
     }
-    void TearDown() override
-    {
-        CurrentFormatSettings() = saved_;
-        std::setlocale(LC_ALL, savedLocale_.c_str());
-    }
+    void TearDown() override { std::setlocale(LC_ALL, savedLocale_.c_str()); }
 
 private:
-    FormatSettings saved_;
     std::string savedLocale_;
 };
 
 TEST_F(FormatSettingsTest, FixedConventionsHoldWhateverTheProcessLocaleSays)
 {
     // Someone changed every convention, and the process runs under a locale with a decimal point.
-    FormatSettings& settings = CurrentFormatSettings();
-    settings = {"yyyy/mm/dd", "mmmm d, yyyy", '.', ',', '/', '.', "$"};
+    FormatSettings settings = {"yyyy/mm/dd", "mmmm d, yyyy", '.', ',', '/', '.', "$"};
     std::setlocale(LC_ALL, "C");
     const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
 
-    SetFormatSettings();
+    SetFormatSettings(settings);
 
     EXPECT_EQ(settings.shortDateFormat, "dd-mm-yy");
     EXPECT_EQ(settings.longDateFormat, "dd-mm-yyyy");
@@ -53,11 +46,11 @@ TEST_F(FormatSettingsTest, FixedConventionsHoldWhateverTheProcessLocaleSays)
     EXPECT_EQ(settings.currencyString, "\xE2\x82\xAC");
     EXPECT_EQ(std::setlocale(LC_ALL, nullptr), localeBefore) << "the host's locale is not ours to change";
 
-    EXPECT_EQ(FormatFloat("#,0", 1234567), "1.234.567");
+    EXPECT_EQ(FormatFloat("#,0", 1234567, settings), "1.234.567");
     const std::chrono::year_month_day lastDay{std::chrono::year{2008}, std::chrono::month{12}, std::chrono::day{31}};
-    EXPECT_EQ(FormatDateTime(settings.shortDateFormat, lastDay), "31-12-08");
-    EXPECT_EQ(FormatDateTime(settings.longDateFormat, lastDay), "31-12-2008");
-    EXPECT_DOUBLE_EQ(StrToFloat("12,50"), 12.5);
+    EXPECT_EQ(FormatDateTime(settings.shortDateFormat, lastDay, settings), "31-12-08");
+    EXPECT_EQ(FormatDateTime(settings.longDateFormat, lastDay, settings), "31-12-2008");
+    EXPECT_DOUBLE_EQ(StrToFloat("12,50", settings), 12.5);
 }
 
 TEST(ColorSchemeTest, TheFixedColours)

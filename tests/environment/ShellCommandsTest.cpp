@@ -19,8 +19,12 @@ TEST(HelpFileTest, OpensZorChmBesideTheExecutable)
 {
     RecordingShell shell;
     shell.executableFolder = "HOST";
-    OpenHelpFile(shell);
-    EXPECT_EQ(shell.calls, (Calls{std::string("open Open HOST") + PathSeparator + "Zor.chm"}));
+    for (const char separator : {'/', '\\'}) {
+        shell.calls.clear();
+        shell.separator = separator;
+        OpenHelpFile(shell);
+        EXPECT_EQ(shell.calls, (Calls{std::string("open Open HOST") + separator + "Zor.chm"}));
+    }
 }
 
 TEST(HelpFileTest, AFolderThatCannotBeToldOpensNothingAndRaisesNothing)
@@ -36,31 +40,18 @@ struct CalculatorCase {
     Calls expected;
 };
 
-// Every request tries the system's calculators it names, then the topmost rule; nothing is
-// shown when the programs are not there.
-#ifdef _WIN32
-const CalculatorCase CalculatorCases[] = {
-    {"Calculator", {"start WIN\\Calc.exe", "start WIN\\System32\\Calc.exe", "topmost SciCalc"}},
-    {"EuroCalc", {"topmost SciCalc", "open Open CWD\\Calculator.exe"}},
-    {"calculator", {"topmost SciCalc"}},
-    {"Calculator ", {"topmost SciCalc"}},
-    {"", {"topmost SciCalc"}},
-};
-#else
-const CalculatorCase CalculatorCases[] = {
-    {"Calculator",
-     {"start /usr/bin/gnome-calculator", "start /usr/bin/kcalc", "start /usr/bin/mate-calc", "start /usr/bin/galculator",
-      "start /usr/bin/qalculate-gtk", "start /usr/bin/xcalc", "topmost SciCalc"}},
-    {"EuroCalc", {"topmost SciCalc", "start CWD/Calculator"}},
-    {"calculator", {"topmost SciCalc"}},
-    {"Calculator ", {"topmost SciCalc"}},
-    {"", {"topmost SciCalc"}},
-};
-#endif
-
-TEST(CalculatorTest, RequestsStartTheirProgramsThenTheTopmostRule)
+// Every request starts the calculator it names, then the topmost rule; nothing is shown when
+// the programs are not there.
+TEST(CalculatorTest, RequestsStartTheirCalculatorThenTheTopmostRule)
 {
-    for (const auto& c : CalculatorCases) {
+    const CalculatorCase cases[] = {
+        {"Calculator", {"calculator system", "topmost SciCalc"}},
+        {"EuroCalc", {"topmost SciCalc", "calculator euro"}},
+        {"calculator", {"topmost SciCalc"}},
+        {"Calculator ", {"topmost SciCalc"}},
+        {"", {"topmost SciCalc"}},
+    };
+    for (const auto& c : cases) {
         RecordingShell shell;
         RecordingMessages messages;
         StartCalculator(c.request, shell, messages);
@@ -68,26 +59,6 @@ TEST(CalculatorTest, RequestsStartTheirProgramsThenTheTopmostRule)
         EXPECT_TRUE(messages.shown.empty()) << c.request;
     }
 }
-
-#ifdef _WIN32
-TEST(CalculatorTest, BothSystemCalculatorsAreTriedEvenWhenTheFirstStarts)
-{
-    RecordingShell shell;
-    RecordingMessages messages;
-    shell.startable = {"WIN\\Calc.exe"};
-    StartCalculator("Calculator", shell, messages);
-    EXPECT_EQ(shell.calls, (Calls{"start WIN\\Calc.exe", "start WIN\\System32\\Calc.exe", "topmost SciCalc"}));
-}
-#else
-TEST(CalculatorTest, TheFirstInstalledDesktopCalculatorIsTheOnlyOneStarted)
-{
-    RecordingShell shell;
-    RecordingMessages messages;
-    shell.startable = {"/usr/bin/kcalc", "/usr/bin/xcalc"};
-    StartCalculator("Calculator", shell, messages);
-    EXPECT_EQ(shell.calls, (Calls{"start /usr/bin/gnome-calculator", "start /usr/bin/kcalc", "topmost SciCalc"}));
-}
-#endif
 
 TEST(CalculatorTest, AnyErrorIsShownAsFoutBijUitvoerenAndEndsTheSteps)
 {
@@ -97,16 +68,10 @@ TEST(CalculatorTest, AnyErrorIsShownAsFoutBijUitvoerenAndEndsTheSteps)
         Calls before;  // what ran before the error; nothing runs after it
     };
     const FailureCase cases[] = {
-        {"Calculator", "start", {}},
-        {"EuroCalc", "CurrentDirectory", {"topmost SciCalc"}},
+        {"Calculator", "calculator", {}},
+        {"EuroCalc", "calculator", {"topmost SciCalc"}},
         {"EuroCalc", "topmost", {}},
         {"Other", "topmost", {}},
-#ifdef _WIN32
-        {"Calculator", "WindowsFolder", {}},
-        {"EuroCalc", "open", {"topmost SciCalc"}},
-#else
-        {"EuroCalc", "start", {"topmost SciCalc"}},
-#endif
     };
     for (const auto& c : cases) {
         RecordingShell shell;

@@ -80,16 +80,21 @@ TEST_F(AliasFileTest, RegisteringReplacesTheAliasAndKeepsTheOthers)
 
 TEST_F(StoreTest, TheNetworkControlDirectoryAppliesToConnectionsOpenedAfterwards)
 {
-    const std::string previous = DefaultSession().NetworkControlDirectory();
-    DefaultSession().SetNetworkControlDirectory("/net/eerst");
+    Session session;
+    session.SetNetworkControlDirectory("/net/eerst");
     auto first = ExpenseLines();
+    first->SetSession(&session);
     first->Open();
-    DefaultSession().SetNetworkControlDirectory("/net/daarna");
+    session.SetNetworkControlDirectory("/net/daarna");
+    auto second = ExpenseLines();
+    second->SetSession(&session);
+    second->Open();
     EXPECT_EQ(Database::ForAlias(Alias)->NetworkControlDirectory(), "/net/eerst") << "an open connection keeps its value";
     first->Close();
+    second->Close();
+    second->Open();
     EXPECT_EQ(Database::ForAlias(Alias)->NetworkControlDirectory(), "/net/daarna");
-    EXPECT_EQ(DefaultSession().NetworkControlDirectory(), "/net/daarna");
-    DefaultSession().SetNetworkControlDirectory(previous);
+    second->Close();
 }
 
 }  // namespace

@@ -84,6 +84,16 @@ bool PosixShell::MakeTopmost(const std::string&)
     return false;
 }
 
+void PosixShell::StartSystemCalculator()
+{
+    StartDesktopCalculator(*this);
+}
+
+void PosixShell::StartEuroCalculator()
+{
+    StartCurrentDirectoryCalculator(*this);
+}
+
 std::string PosixShell::ExecutableFolder()
 {
     char buffer[PATH_MAX];
@@ -107,6 +117,19 @@ std::string PosixShell::CurrentDirectory()
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
+}
+
+void StartDesktopCalculator(Shell& shell)
+{
+    for (const char* path : {"/usr/bin/gnome-calculator", "/usr/bin/kcalc", "/usr/bin/mate-calc",
+                             "/usr/bin/galculator", "/usr/bin/qalculate-gtk", "/usr/bin/xcalc"}) {
+        if (shell.StartProgram(path)) return;
+    }
+}
+
+void StartCurrentDirectoryCalculator(Shell& shell)
+{
+    shell.StartProgram(shell.CurrentDirectory() + "/Calculator");
 }
 
 }  // namespace scholing

@@ -50,6 +50,16 @@ bool Win32Shell::MakeTopmost(const std::string& windowClass)
     return true;
 }
 
+void Win32Shell::StartSystemCalculator()
+{
+    StartWindowsCalculator(*this);
+}
+
+void Win32Shell::StartEuroCalculator()
+{
+    StartCurrentDirectoryCalculator(*this);
+}
+
 std::string Win32Shell::ExecutableFolder()
 {
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -79,6 +89,18 @@ std::string Win32Shell::CurrentDirectory()
     const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
     if (needed == 0 || length == 0 || length >= buffer.size()) throw Error("Kan de huidige map niet bepalen");
     return Utf8FromWide(std::wstring(buffer.data(), length));
+}
+
+void StartWindowsCalculator(Shell& shell)
+{
+    const std::string windows = shell.WindowsFolder();
+    shell.StartProgram(windows + "\\Calc.exe");
+    shell.StartProgram(windows + "\\System32\\Calc.exe");
+}
+
+void StartCurrentDirectoryCalculator(Shell& shell)
+{
+    shell.OpenDocument("Open", shell.CurrentDirectory() + "\\Calculator.exe");
 }
 
 }  // namespace scholing

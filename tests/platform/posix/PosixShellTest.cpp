@@ -50,6 +50,24 @@ TEST_F(PosixShellTest, NothingStartsWithoutAnExecutableAtThatPath)
     EXPECT_FALSE(fs::exists(folder_.File("plain.started")));
 }
 
+TEST(DesktopCalculatorTest, TheFirstInstalledDesktopCalculatorIsTheOnlyOneStarted)
+{
+    using Calls = std::vector<std::string>;
+    test::RecordingShell none;
+    StartDesktopCalculator(none);
+    EXPECT_EQ(none.calls, (Calls{"start /usr/bin/gnome-calculator", "start /usr/bin/kcalc", "start /usr/bin/mate-calc",
+                                 "start /usr/bin/galculator", "start /usr/bin/qalculate-gtk", "start /usr/bin/xcalc"}));
+
+    test::RecordingShell some;
+    some.startable = {"/usr/bin/kcalc", "/usr/bin/xcalc"};
+    StartDesktopCalculator(some);
+    EXPECT_EQ(some.calls, (Calls{"start /usr/bin/gnome-calculator", "start /usr/bin/kcalc"}));
+
+    test::RecordingShell euro;
+    StartCurrentDirectoryCalculator(euro);
+    EXPECT_EQ(euro.calls, (Calls{"start CWD/Calculator"}));
+}
+
 TEST_F(PosixShellTest, EuroCalcStartsTheCurrentDirectorysCalculator)
 {
     test::RecordingMessages messages;

@@ -30,9 +30,12 @@ public:
         return started;
     }
     bool MakeTopmost(const std::string& windowClass) override { return shell_.MakeTopmost(windowClass); }
+    void StartSystemCalculator() override { StartWindowsCalculator(*this); }
+    void StartEuroCalculator() override { StartCurrentDirectoryCalculator(*this); }
     std::string ExecutableFolder() override { return shell_.ExecutableFolder(); }
     std::string WindowsFolder() override { return windowsFolder_; }
     std::string CurrentDirectory() override { return shell_.CurrentDirectory(); }
+    char PathSeparator() const override { return shell_.PathSeparator(); }
 
     int Started() const { return started_; }
 
@@ -70,6 +73,22 @@ TEST_F(Win32ShellTest, StartsAProgramByItsFullPathOnly)
     EXPECT_FALSE(shell_.StartProgram("cmd.exe"));
     EXPECT_FALSE(shell_.StartProgram(folder_.File("missing.exe")));
     EXPECT_FALSE(shell_.StartProgram(""));
+}
+
+TEST(WindowsCalculatorTest, BothSystemCalculatorsAreTriedEvenWhenTheFirstStarts)
+{
+    using Calls = std::vector<std::string>;
+    test::RecordingShell shell;
+    shell.startable = {"WIN\\Calc.exe"};
+    StartWindowsCalculator(shell);
+    EXPECT_EQ(shell.calls, (Calls{"start WIN\\Calc.exe", "start WIN\\System32\\Calc.exe"}));
+
+    shell.calls.clear();
+    StartCurrentDirectoryCalculator(shell);
+    EXPECT_EQ(shell.calls, (Calls{"open Open CWD\\Calculator.exe"}));
+
+    shell.failing = {"WindowsFolder"};
+    EXPECT_THROW(StartWindowsCalculator(shell), Error);
 }
 
 TEST_F(Win32ShellTest, CalculatorWithNeitherProgramStartsAndShowsNothing)
