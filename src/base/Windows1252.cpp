@@ -60,6 +60,20 @@ unsigned char CodePointToWindows1252(char32_t codePoint)
     return 0;
 }
 
+unsigned char Windows1252ToUpper(unsigned char c)
+{
+    switch (c) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // œ
+    case 0x9E: return 0x8E;  // ž
+    case 0xFF: return 0x9F;  // ÿ
+    default: break;
+    }
+    // ÷ sits among the accented lower-case letters.
+    const bool lower = (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+    return lower ? static_cast<unsigned char>(c - 0x20) : c;
+}
+
 std::string CodePointToUtf8(char32_t c)
 {
     std::string out;

@@ -14,6 +14,8 @@ std::string Utf8ToWindows1252(const std::string& text);
 // One Windows-1252 character as its Unicode code point, and back (0 when it has none).
 char32_t Windows1252ToCodePoint(unsigned char c);
 unsigned char CodePointToWindows1252(char32_t codePoint);
+// The capital of a lower-case letter, accented ones included; every other character unchanged.
+unsigned char Windows1252ToUpper(unsigned char c);
 
 // UTF-8 helpers for text kept inside the library.
 std::string CodePointToUtf8(char32_t codePoint);

@@ -33,5 +33,18 @@ TEST(Windows1252Test, UnmappableAndMalformedBecomeQuestionMarks)
     EXPECT_EQ(Utf8Length("g\xC3\xA9\xC3\xA9n"), 4u);
 }
 
+TEST(Windows1252Test, UpperCaseTakesTheAccentedLettersAlong)
+{
+    const std::string lower = Utf8ToWindows1252("abcdefghijklmnopqrstuvwxyzšœžÿàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ");
+    const std::string upper = Utf8ToWindows1252("ABCDEFGHIJKLMNOPQRSTUVWXYZŠŒŽŸÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ");
+    ASSERT_EQ(lower.size(), upper.size());
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<unsigned char>(code);
+        const std::size_t at = lower.find(static_cast<char>(c));
+        const auto expected = at == std::string::npos ? c : static_cast<unsigned char>(upper[at]);
+        EXPECT_EQ(Windows1252ToUpper(c), expected) << "character " << code;  // ß, µ, ª, º, ÷ stay
+    }
+}
+
 }  // namespace
 }  // namespace scholing

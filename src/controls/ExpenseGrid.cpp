@@ -1,0 +1,108 @@
+#include "controls/ExpenseGrid.h"
+
+#include "base/Errors.h"
+#include "base/MessageBoxService.h"
+#include "forms/DBGrid.h"
+#include "forms/InplaceEditor.h"
+#include "tablestore/Field.h"
+
+namespace scholing {
+
+namespace {
+
+bool Editing(DataSetState state)
+{
+    return state == DataSetState::Edit || state == DataSetState::Insert;
+}
+
+bool ShowsEmptyLine(const DBGrid& grid)
+{
+    const Table* table = grid.DataSet();
+    // A closed set has no line to throw away.
+    if (!table || !table->Active()) return false;
+    // Text typed into the cell editor is not in its field yet, but it is no empty cell.
+    const InplaceEditor* editor = grid.GetInplaceEditor();
+    if (grid.EditorModified() && editor && !editor->Text().empty()) return false;
+    for (int i = 0; i < grid.FieldCount(); ++i) {
+        if (const Field* field = grid.Fields(i); field && !field->IsNull()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ExpenseHelpLines(const std::string& selectedFieldName)
+{
+    std::vector<std::string> lines{"In E biljet kunt u géén scholingsuitgaven kwijt !", ""};
+    if (selectedFieldName == "CAT") {
+        lines.insert(lines.end(), {
+            "Categorie 1 = Scholingsuitgaven Belastingplichtige",
+            "Categorie 2 = Scholingsuitgaven Belastingplichtige tijdens standaard studieperiode",
+            "Categorie 4 = Scholingsuitgaven Partner",
+            "Categorie 5 = Scholingsuitgaven Partner tijdens standaard studieperiode",
+            "Categorie 6 = Vergoeding Belastingplichtige",
+            "Categorie 7 = Vergoeding Partner",
+            "",
+            "Vanaf 2007 ook procedurekosten EVC (Erkenning Verworven Competities)",
+        });
+    } else if (selectedFieldName == "OMSCHRIJVING") {
+        lines.push_back("Omschrijving");
+    } else if (selectedFieldName == "BEDRAG") {
+        lines.push_back("Bedrag");
+    }
+    return lines;
+}
+
+CellColors ExpenseCellColors(DataSetState linesState, bool currentLine, bool focusedCell, bool negativeAmount)
+{
+    const std::optional<Color> text = negativeAmount ? std::optional(NegativeAmountColor) : std::nullopt;
+    if (!currentLine) return {OtherLineColor, text};
+    const bool editing = Editing(linesState);
+    if (focusedCell) return {editing ? EditedFocusedCellColor : FocusedCellColor, CurrentLineTextColor};
+    return {editing ? EditedLineColor : CurrentLineColor, CurrentLineTextColor};
+}
+
+bool ShowsNegativeAmount(const DBGridColumn& column)
+{
+    const Field* field = column.GetField();
+    return column.FieldName() == "BEDRAG" && field && field->AsCurrency() < Currency{};
+}
+
+void AppendExpenseLine(Table& lines)
+{
+    if (!Editing(lines.State())) lines.Append();
+}
+
+void DeleteExpenseLine(Table& lines)
+{
+    if (lines.IsEmpty()) return;
+    lines.Delete();
+    lines.FlushBuffers();
+    lines.Refresh();
+}
+
+void AdvanceGridCell(DBGrid& grid)
+{
+    if (grid.SelectedIndex() < grid.FieldCount() - 1) {
+        grid.SetSelectedIndex(grid.SelectedIndex() + 1);
+    } else if (Table* lines = grid.DataSet()) {
+        // Appending first posts a changed line or drops an unchanged one.
+        lines->Append();
+    }
+}
+
+void NoEmptyRecord(Control& control, MessageBoxService& messages)
+{
+    auto* grid = dynamic_cast<DBGrid*>(&control);
+    if (!grid) return;
+    try {
+        grid->Repaint();
+        if (ShowsEmptyLine(*grid)) grid->DataSet()->Cancel();
+    } catch (const std::exception& error) {
+        messages.Show(std::string("Fout in NoEmptyRecord") + "\n" + error.what(), MessageIcon::Warning,
+                      MessageButtons::Ok);
+        throw SilentAbort();
+    }
+}
+
+}  // namespace scholing
