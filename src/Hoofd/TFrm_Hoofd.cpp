@@ -188,6 +188,11 @@ void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
 {
     if (PageControl1.ActivePageIndex() != 0) return;
     PostPendingExpenseLine();
+    Reaggregate();
+}
+
+void TFrm_Hoofd::Reaggregate()
+{
     CategoryTotals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
         ShowReaggregationProgress(position, maximum);
     }).Reaggregate();
@@ -313,6 +318,8 @@ void TFrm_Hoofd::FormClose(Form&)
     if (dataModule_.TablesLinked()) {
         dataModule_.Tbl_Pga_Scholing.Refresh();
         dataModule_.Tbl_Pga_ScholingAlg.Refresh();
+        // A line posted just now, on whatever way out, must reach the totals written back.
+        Reaggregate();
     }
     const HostWindowRestorer restore{*this};
     ResultWriteBack(dataModule_, GetApplication()).WriteBackAndClose();

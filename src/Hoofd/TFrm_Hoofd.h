@@ -143,6 +143,8 @@ private:
     // A line the user is still typing goes into the table; a new line left empty is dropped.
     void PostPendingExpenseLine();
     void RestoreHostWindow();
+    // The category totals follow the stored lines again, when they are stale.
+    void Reaggregate();
     void ShowReaggregationProgress(int position, int maximum);
 
     class SettingsTarget;
