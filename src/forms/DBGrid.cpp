@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
+#include <utility>
 
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -79,6 +81,27 @@ DBGridColumn& DBGrid::AddColumn(const std::string& fieldName)
     columns_.push_back(std::make_unique<DBGridColumn>(*this, fieldName));
     ColumnsChanged();
     return *columns_.back();
+}
+
+void DBGrid::MoveColumn(int from, int to)
+{
+    const int count = ColumnCount();
+    if (from < 0 || from >= count || to < 0 || to >= count) throw std::out_of_range("DBGrid::MoveColumn");
+    const auto first = columns_.begin();
+    if (from < to) {
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    } else {
+        std::rotate(first + to, first + from, first + from + 1);
+    }
+    // The selected field stays selected, so a changed cell text still belongs to it.
+    if (selected_ == from) {
+        selected_ = to;
+    } else if (from < selected_ && selected_ <= to) {
+        --selected_;
+    } else if (to <= selected_ && selected_ < from) {
+        ++selected_;
+    }
+    ColumnsChanged();
 }
 
 void DBGrid::ColumnsChanged()
@@ -282,6 +305,15 @@ void DBGrid::MouseDown(Point p, MouseButton button, ShiftState)
     }
 }
 
+int DBGrid::TitleAt(Point p) const
+{
+    if (!options_.titles) return -1;
+    const Rect area = DataArea();
+    for (int column = 0; column < ColumnCount(); ++column)
+        if (TitleRect(column).Intersect(area).Contains(p)) return column;
+    return -1;
+}
+
 bool DBGrid::StartTitleDrag(Point p)
 {
     const Rect area = DataArea();
@@ -293,7 +325,8 @@ bool DBGrid::StartTitleDrag(Point p)
         resizeFromWidth_ = columns_[column]->Width();
         return true;
     }
-    return false;
+    if (options_.columnMoving) moving_ = TitleAt(p);
+    return moving_ >= 0;
 }
 
 void DBGrid::MouseMove(Point p, ShiftState)
@@ -307,6 +340,14 @@ void DBGrid::MouseUp(Point p, MouseButton button, ShiftState shift)
     if (resizing_ >= 0) {
         resizing_ = -1;
         return;
+    }
+    if (moving_ >= 0) {
+        const int from = std::exchange(moving_, -1);
+        const int to = TitleAt(p);
+        if (to >= 0 && to != from) {
+            MoveColumn(from, to);
+            return;
+        }
     }
     Control::MouseUp(p, button, shift);
 }

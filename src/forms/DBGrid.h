@@ -11,9 +11,13 @@
 // when it was changed, else cancels the set's pending change; Insert inserts a line; Ctrl+Delete
 // asks the toolkit's confirmation and deletes the line; F2 and Enter open the cell editor, Enter
 // closes it again. A typed character opens the cell editor on the current cell with that
-// character; a character the field cannot take is dropped with a beep. With CancelOnExit an
-// unchanged new line is dropped when the grid loses the focus. A column's width follows a drag
-// of the right border of its title.
+// character; a character the field cannot take, or one more than a text field holds, is
+// refused. The grid's key-down and key-press handlers also see the keys and characters that
+// reach the cell editor. With CancelOnExit an unchanged new line is dropped when the grid loses
+// the focus.
+//
+// Mouse: a drag of the right border of a title sets its column's width; with ColumnMoving, a
+// drag of a title onto another column's title puts the column at that place.
 //
 // Every data cell is drawn by the default drawing (the canvas brush filled, the field's display
 // text in the column's alignment with a 2-pixel margin, in the canvas font's colour) and then
@@ -53,6 +57,7 @@ struct GridOptions {
     bool tabs = false;         // Tab moves between columns instead of leaving the grid
     bool confirmDelete = true; // Ctrl+Delete asks first
     bool cancelOnExit = true;  // an unchanged new line is dropped when the focus leaves
+    bool columnMoving = false; // a title dragged onto another title moves its column there
 };
 
 class DBGrid : public Control {
@@ -67,6 +72,9 @@ public:
     DBGridColumn& AddColumn(const std::string& fieldName);
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
     DBGridColumn& Column(int index) const { return *columns_.at(index); }
+    // Puts the column at from at the place to; the others close up. The selected column
+    // follows its column.
+    void MoveColumn(int from, int to);
     // The fields the grid shows, in column order; null for a column whose set is closed.
     int FieldCount() const { return ColumnCount(); }
     Field* Fields(int index) const { return Column(index).GetField(); }
@@ -156,6 +164,8 @@ private:
     void ResetCell();
     void ClickCell(Point p);
 
+    // Column titles under the mouse.
+    int TitleAt(Point p) const;  // -1 off the titles
     bool StartTitleDrag(Point p);
 
     int ColumnLeft(int column) const;
@@ -178,6 +188,7 @@ private:
     int resizing_ = -1;  // the column whose title border is being dragged
     int resizeFromX_ = 0;
     int resizeFromWidth_ = 0;
+    int moving_ = -1;  // the column whose title is being dragged to another place
 };
 
 }  // namespace scholing

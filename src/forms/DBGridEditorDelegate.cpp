@@ -52,6 +52,7 @@ void DBGridEditorDelegate::Fill()
 {
     if (!editor_) return;
     const Field* field = grid_.SelectedField();
+    editor_->SetMaxLength(field && field->DataType() == FieldType::Text ? field->Size() : 0);
     editor_->Load(field ? field->EditText() : std::string());
 }
 

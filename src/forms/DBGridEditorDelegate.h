@@ -1,7 +1,8 @@
 #pragma once
 // The grid's one way to its cell editor. It makes the editor the first time a cell is edited
-// and reuses it; fills it with the selected field's edit text; commits a changed text into
-// that field; rolls a change back; and keeps the editor over the current cell. The editor asks it whether it may
+// and reuses it; fills it from the selected field (the edit text, and for a text field its
+// size as the most characters it takes); commits a changed text into that field; rolls a
+// change back; and keeps the editor over the current cell. The editor asks it whether it may
 // change its text and which characters it takes, and tells it when the user changed the text.
 
 namespace scholing {
@@ -26,7 +27,8 @@ public:
     void Close();
     // Closes the editor while the focus leaves the grid anyway.
     void CloseOnExit();
-    // The selected field's edit text into the editor, not as a change of the user's.
+    // The selected field's edit text into the editor, not as a change of the user's; a text
+    // field's size is the most characters it takes.
     void Fill();
     // A changed text into the selected field, which may refuse it (the change stays).
     void Commit();
