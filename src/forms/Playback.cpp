@@ -11,6 +11,7 @@
 #include "forms/MainMenu.h"
 #include "forms/MenuItem.h"
 #include "forms/TabSheet.h"
+#include "forms/WindowDescription.h"
 
 namespace scholing {
 
@@ -117,8 +118,8 @@ Playback Playback::FromText(const std::string& script)
         } else if (command == "close") {
             step.kind = PlaybackStep::Kind::Close;
             valid = argument.empty();
-        } else if (command == "screenshot") {
-            step.kind = PlaybackStep::Kind::Screenshot;
+        } else if (command == "screenshot" || command == "describe") {
+            step.kind = command == "screenshot" ? PlaybackStep::Kind::Screenshot : PlaybackStep::Kind::Describe;
             step.text = argument;
             valid = !argument.empty();
         } else {
@@ -199,6 +200,13 @@ void Playback::Perform(const PlaybackStep& step, Form& form)
     case PlaybackStep::Kind::Answer: answers_.push_back(step.answer); break;
     case PlaybackStep::Kind::Close: input.SystemCommandRequested(SystemCommand::Close); break;
     case PlaybackStep::Kind::Screenshot: form.GetApplication().SaveScreenshot(form, step.text); break;
+    case PlaybackStep::Kind::Describe: {
+        const std::string description = DescribeWindow(form);
+        std::ofstream file(step.text, std::ios::binary);
+        file << description;
+        if (!file.flush()) throw Error("Kan bestand " + step.text + " niet schrijven");
+        break;
+    }
     }
 }
 

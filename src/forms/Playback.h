@@ -9,6 +9,7 @@
 //   answer OK|Cancel  the answer to the next message box (none waiting: OK)
 //   close             the close box
 //   screenshot FILE   a PNG of the window as it stands
+//   describe FILE     the window as it stands as text (see WindowDescription.h)
 
 #include <deque>
 #include <optional>
@@ -23,11 +24,11 @@ namespace scholing {
 class Form;
 
 struct PlaybackStep {
-    enum class Kind { Key, Type, Click, Answer, Close, Screenshot };
+    enum class Kind { Key, Type, Click, Answer, Close, Screenshot, Describe };
     Kind kind = Kind::Key;
     int virtualKey = 0;
     ShiftState shift;
-    std::string text;  // type: the text; click: the name; screenshot: the file
+    std::string text;  // type: the text; click: the name; screenshot, describe: the file
     MessageAnswer answer = MessageAnswer::Ok;
     int line = 0;      // in the script, from 1
 };

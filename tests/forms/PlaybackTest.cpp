@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "base/Errors.h"
 #include "forms/Playback.h"
 #include "forms/TestFormFixture.h"
 #include "forms/Transcript.h"
+#include "forms/WindowDescription.h"
 
 namespace scholing {
 namespace {
@@ -74,6 +77,27 @@ TEST_F(PlaybackTest, AtTheEndOfTheScriptTheCloseBoxIsPressedAndARefusalIsTranscr
     EXPECT_EQ(endedOpen, 1);
     EXPECT_EQ(TranscriptLines(), (std::vector<std::string>{"page 1", "playback-ended-open"}));
     EXPECT_EQ(database.general.State(), DataSetState::Insert) << "the typed share waits in its row";
+}
+
+TEST_F(PlaybackTest, ADescribeLineWritesTheWindowAsItStandsAndAFileThatCannotBeWrittenIsAnError)
+{
+    const std::string path = (std::filesystem::path(database.Directory()) / "window.txt").string();
+    ui.form.ShowForm();
+    ui.pages.SelectPage(1);
+    Playback::FromText("describe " + path + "\n").Step(ui.form);
+    std::ifstream file(path, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(written, DescribeWindow(ui.form));
+    EXPECT_NE(written.find("\n        Label3 Label 16,80,100,13 \"Aandeel Partner\"\n"), std::string::npos) << written;
+
+    const std::string unwritable = (std::filesystem::path(database.Directory()) / "none" / "window.txt").string();
+    Playback playback = Playback::FromText("describe " + unwritable);
+    try {
+        playback.Step(ui.form);
+        FAIL() << "no error for a file that cannot be written";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), "Kan bestand " + unwritable + " niet schrijven");
+    }
 }
 
 }  // namespace
