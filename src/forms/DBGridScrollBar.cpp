@@ -28,7 +28,8 @@ Rect DBGridScrollBar::Thumb() const
     if (count <= visible || trackHeight <= 0) return {bar.left, trackTop, bar.right, trackTop + trackHeight};
     const int thumbHeight = std::max(8, static_cast<int>(static_cast<long long>(trackHeight) * visible / count));
     const int range = std::max(1, count - visible);
-    const int top = trackTop + static_cast<int>(static_cast<long long>(trackHeight - thumbHeight) * grid_.TopRow() / range);
+    const long long travel = static_cast<long long>(trackHeight - thumbHeight) * grid_.TopRow();
+    const int top = trackTop + static_cast<int>(travel / range);
     return {bar.left, top, bar.right, top + thumbHeight};
 }
 

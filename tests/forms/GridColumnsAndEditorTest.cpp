@@ -168,7 +168,8 @@ TEST_F(GridColumnsAndEditorTest, TheGridsKeyHandlersSeeKeysAndCharactersThatReac
     EXPECT_EQ(ui.grid.GetInplaceEditor()->Text(), "aB") << "the handler dropped x and replaced b";
     Key(Key::Escape);
     EXPECT_EQ(events, (Names{"down 231 in grid", "press a in editor", "down 231 in editor", "press x in editor",
-                             "down 231 in editor", "press b in editor", "down 37 in editor", "down 27 in editor", "press 27 in grid"}));
+                             "down 231 in editor", "press b in editor", "down 37 in editor", "down 27 in editor",
+                             "press 27 in grid"}));
     EXPECT_EQ(ui.grid.GetInplaceEditor()->Text(), "Regel 1") << "Escape went on to the grid: the cell's text back";
 }
 
