@@ -4,6 +4,7 @@
 #include "Hoofd/IconFile.h"
 #include "calculation/CategoryTotals.h"
 #include "calculation/ResultWriteBack.h"
+#include "controls/ExpenseGrid.h"
 #include "environment/AliasDirectory.h"
 #include "environment/ColorScheme.h"
 #include "environment/SetFormatSettings.h"
@@ -123,7 +124,7 @@ TFrm_Hoofd::~TFrm_Hoofd()
 
 void TFrm_Hoofd::BindEvents()
 {
-    dataModule_.OnNewRecord = [this] { DBGrid_Scholing.SetSelectedIndex(0); };
+    dataModule_.OnNewRecord = [this] { Tbl_Pga_ScholingNewRecord(); };
     dataModule_.OnInfoText = [this](const std::string& text) { RichEdit1.SetText(text); };
 
     OnCreate = [this](Form& f) { FormCreate(f); };
@@ -145,6 +146,21 @@ void TFrm_Hoofd::BindEvents()
     RichEdit1.OnEnter = [this](Control& c) { RichEdit1Enter(c); };
     for (TDBLineEdit* line : {&DBLineEdit1, &DBLineEdit2}) line->OnChange = [this](Control& c) { DBLineEdit1Change(c); };
 
+    OnKeyPress = [this](Control& c, unsigned char& key) { GTDBForm1GTOnKeyPress(c, key); };
+    DBGrid_Scholing.OnDrawColumnCell = [this](DBGrid& g, Canvas& canvas, const Rect& rect, int dataCol,
+                                              DBGridColumn& column, GridDrawState state) {
+        DBGrid_ScholingDrawColumnCell(g, canvas, rect, dataCol, column, state);
+    };
+    DBGrid_Scholing.OnEnter = [this](Control& c) { DBGrid_ScholingEnter(c); };
+    DBGrid_Scholing.OnExit = [this](Control& c) { DBGrid_ScholingExit(c); };
+    DBGrid_Scholing.OnKeyDown = [this](Control& c, int& key, ShiftState shift) { DBGrid_ScholingKeyDown(c, key, shift); };
+    DBGrid_Scholing.OnKeyPress = [this](Control& c, unsigned char& key) { DBGrid_ScholingKeyPress(c, key); };
+    DBEdit4.OnKeyPress = [this](Control& c, unsigned char& key) { DBEdit4KeyPress(c, key); };
+    DBEditDubbeleDrempel.OnKeyPress = [this](Control& c, unsigned char& key) { DBEditDubbeleDrempelKeyPress(c, key); };
+    for (DBEdit* answer : {&DBEdit4, &DBEditDubbeleDrempel}) {
+        answer->OnEnter = [this](Control& c) { DBEdit4Enter(c); };
+        answer->OnExit = [this](Control& c) { DBEdit4Exit(c); };
+    }
     Nieuw1.OnClick = [this](MenuItem& m) { Nieuw1Click(m); };
     Afsluiten1.OnClick = [this](MenuItem& m) { Afsluiten1Click(m); };
 }
@@ -186,6 +202,7 @@ void TFrm_Hoofd::GTDBForm1GTOnActivate(Form&)
 
 void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
 {
+    NoEmptyRecord(DBGrid_Scholing, GetApplication());
     if (PageControl1.ActivePageIndex() != 0) return;
     PostPendingExpenseLine();
     Reaggregate();
@@ -339,12 +356,6 @@ void TFrm_Hoofd::RestoreHostWindow()
 void TFrm_Hoofd::HandleWindowError(const std::exception& error)
 {
     GetApplication().ShowException(error);
-}
-
-void TFrm_Hoofd::Nieuw1Click(MenuItem&)
-{
-    Table& lines = dataModule_.Tbl_Pga_Scholing;
-    if (PageControl1.ActivePageIndex() == 0 && dataModule_.TablesLinked() && !Editing(lines)) lines.Append();
 }
 
 void TFrm_Hoofd::Afsluiten1Click(MenuItem&)

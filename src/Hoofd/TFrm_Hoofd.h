@@ -68,8 +68,24 @@ public:
     void RichEdit1Enter(Control& sender);
     void DBLineEdit1Change(Control& sender);
 
-    // Commands.
+    // The expense grid (TFrm_HoofdGrid.cpp).
+    void DBGrid_ScholingDrawColumnCell(DBGrid& sender, Canvas& canvas, const Rect& rect, int dataCol,
+                                       DBGridColumn& column, GridDrawState state);
+    void DBGrid_ScholingEnter(Control& sender);
+    void DBGrid_ScholingExit(Control& sender);
+    void DBGrid_ScholingKeyDown(Control& sender, int& key, ShiftState shift);
+    void DBGrid_ScholingKeyPress(Control& sender, unsigned char& key);
+    void Tbl_Pga_ScholingNewRecord();
     void Nieuw1Click(MenuItem& sender);
+
+    // The typed-character filters and the answer fields' highlight (TFrm_HoofdFilters.cpp).
+    void GTDBForm1GTOnKeyPress(Control& sender, unsigned char& key);
+    void DBEdit4KeyPress(Control& sender, unsigned char& key);
+    void DBEditDubbeleDrempelKeyPress(Control& sender, unsigned char& key);
+    void DBEdit4Enter(Control& sender);
+    void DBEdit4Exit(Control& sender);
+
+    // Commands.
     void Afsluiten1Click(MenuItem& sender);
 
     // The components, by their design names.
@@ -143,6 +159,8 @@ private:
     // A line the user is still typing goes into the table; a new line left empty is dropped.
     void PostPendingExpenseLine();
     void RestoreHostWindow();
+    // The field of the grid's selected column, by name; empty when none is selected.
+    std::string SelectedExpenseField() const;
     // The category totals follow the stored lines again, when they are stale.
     void Reaggregate();
     void ShowReaggregationProgress(int position, int maximum);

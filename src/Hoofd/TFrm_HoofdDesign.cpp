@@ -127,6 +127,7 @@ void TFrm_Hoofd::LoadDesign()
     GridOptions options;
     options.colLines = false;
     options.tabs = true;
+    options.columnMoving = true;
     DBGrid_Scholing.SetOptions(options);
     const Font titleFont{"MS Sans Serif", 15, true, White};
     const struct {

@@ -117,6 +117,14 @@ std::string Utf8ToWindows1252(const std::string& text)
     return out;
 }
 
+std::u32string Utf8ToCodePoints(const std::string& text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) out.push_back(NextCodePoint(text, i));
+    return out;
+}
+
 std::size_t Utf8Length(const std::string& text)
 {
     std::size_t length = 0;

@@ -17,8 +17,9 @@ unsigned char CodePointToWindows1252(char32_t codePoint);
 // The capital of a lower-case letter, accented ones included; every other character unchanged.
 unsigned char Windows1252ToUpper(unsigned char c);
 
-// UTF-8 helpers for text kept inside the library.
+// UTF-8 helpers for text kept inside the library. Malformed input decodes as U+FFFD.
 std::string CodePointToUtf8(char32_t codePoint);
+std::u32string Utf8ToCodePoints(const std::string& text);
 std::size_t Utf8Length(const std::string& text);
 
 }  // namespace scholing

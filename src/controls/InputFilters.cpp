@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/Windows1252.h"
+#include "forms/DBEdit.h"
 #include "forms/DBGrid.h"
 #include "forms/InplaceEditor.h"
 
@@ -11,6 +12,14 @@ namespace scholing {
 namespace {
 
 constexpr unsigned char Backspace = 8;
+
+void SetColors(DBEdit& edit, Color background, Color text)
+{
+    edit.SetColor(background);
+    Font font = edit.GetFont();
+    font.color = text;
+    edit.SetFont(font);
+}
 
 void KeepOnly(std::string_view kept, unsigned char& key)
 {
@@ -54,6 +63,16 @@ void CapitalizeFirstKey(const DBGrid& grid, unsigned char& key)
 {
     const InplaceEditor* editor = grid.GetInplaceEditor();
     if (editor && editor->SelStart() == 0) key = Windows1252ToUpper(key);
+}
+
+void HighlightEntry(DBEdit& edit)
+{
+    SetColors(edit, {0, 128, 192}, {255, 255, 255});
+}
+
+void ClearEntryHighlight(DBEdit& edit)
+{
+    SetColors(edit, {255, 255, 255}, {0, 0, 0});
 }
 
 }  // namespace scholing

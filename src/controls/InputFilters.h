@@ -6,6 +6,7 @@
 
 namespace scholing {
 
+class DBEdit;
 class DBGrid;
 
 // Keeps backspace, "%", "'", "-" and the digits.
@@ -23,5 +24,9 @@ void FilterExpenseColumnKey(const std::string& fieldName, unsigned char& key);
 
 // Upper-cases the character when the grid's cell editor exists and its selection starts at 0.
 void CapitalizeFirstKey(const DBGrid& grid, unsigned char& key);
+
+// An answer field from its entry to its exit: white on (0, 128, 192); after it, black on white.
+void HighlightEntry(DBEdit& edit);
+void ClearEntryHighlight(DBEdit& edit);
 
 }  // namespace scholing

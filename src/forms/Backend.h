@@ -1,7 +1,7 @@
 #pragma once
 // What a backend provides to the toolkit: top-level windows, native message boxes, the event
 // loop's waiting and waking, screen metrics, the beep, hiding and restoring another program's
-// window, text measurement, and raster surfaces for screenshots.
+// window, text measurement, raster surfaces for screenshots, and the clipboard's text.
 //
 // Everything else stays in the toolkit: input routing, focus, painting of controls,
 // dispatching of handlers and errors, message boxes under playback, playback and transcript.
@@ -56,6 +56,12 @@ public:
     // A surface in memory to paint a form into for a screenshot. May raise Error when the
     // backend cannot raster.
     virtual std::unique_ptr<RasterSurface> CreateRasterSurface(Size size) = 0;
+
+    // The text on the system's clipboard, UTF-8; empty when it holds none or none can be had
+    // in time.
+    virtual std::string ClipboardText() = 0;
+    // Puts text on the system's clipboard in place of what it held.
+    virtual void SetClipboardText(const std::string& text) = 0;
 };
 
 }  // namespace scholing

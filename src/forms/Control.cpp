@@ -256,8 +256,13 @@ void Control::DoKeyDown(int& key, ShiftState shift)
 
 void Control::DoKeyPress(unsigned char& key)
 {
-    if (OnKeyPress) OnKeyPress(*this, key);
+    KeyPressHandlers(key);
     if (key != 0) KeyPress(key);
+}
+
+void Control::KeyPressHandlers(unsigned char& key)
+{
+    if (OnKeyPress) OnKeyPress(*this, key);
 }
 
 void Control::DoEnter()

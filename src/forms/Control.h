@@ -118,6 +118,13 @@ public:
     // unless the handler dropped the key.
     void DoKeyDown(int& key, ShiftState shift);
     void DoKeyPress(unsigned char& key);
+    // The three steps of a typed character on the focused control (Form::PassTypedChar takes
+    // the first two): the handlers it meets, which may drop (0) or replace it; whether the
+    // control takes it at all, without taking it (a refused one is dropped with a beep); the
+    // built-in behaviour.
+    virtual void KeyPressHandlers(unsigned char& key);
+    virtual bool AcceptsChar(unsigned char /*key*/) const { return true; }
+    void TakeChar(unsigned char& key) { KeyPress(key); }
     void DoEnter();
     void DoExit();
     // A click: the built-in reaction, then OnClick.

@@ -1,8 +1,8 @@
 #include "forms/DBEdit.h"
 
+#include <algorithm>
+
 #include "base/Windows1252.h"
-#include "forms/Application.h"
-#include "forms/Form.h"
 #include "tablestore/DataLink.h"
 #include "tablestore/DataSource.h"
 #include "tablestore/Field.h"
@@ -104,6 +104,20 @@ bool DBEdit::CanModify()
     return link_->Edit();
 }
 
+int DBEdit::TextLimit() const
+{
+    const Field* field = GetField();
+    if (!field || field->DataType() != FieldType::Text) return MaxLength();
+    return MaxLength() > 0 ? std::min(MaxLength(), field->Size()) : field->Size();
+}
+
+bool DBEdit::AcceptsChar(unsigned char key) const
+{
+    const Field* field = GetField();
+    if (key >= 32 && field && !field->IsValidChar(Windows1252ToCodePoint(key))) return false;
+    return Edit::AcceptsChar(key);
+}
+
 void DBEdit::Changed()
 {
     if (!loading_) modified_ = true;
@@ -126,7 +140,7 @@ TextAlign DBEdit::PaintAlignment() const
 void DBEdit::KeyDown(int& key, ShiftState shift)
 {
     // Deleting changes the text like typing does.
-    if (key == Key::Delete && !shift.ctrl && !CanModify()) key = 0;
+    if (key == Key::Delete && !shift.ctrl && !shift.shift && !CanModify()) key = 0;
     if (key != 0) Edit::KeyDown(key, shift);
 }
 
@@ -136,14 +150,6 @@ void DBEdit::KeyPress(unsigned char& key)
         LoadFromField();
         key = 0;
         return;
-    }
-    if (key >= 32) {
-        const Field* field = GetField();
-        if (field && !field->IsValidChar(Windows1252ToCodePoint(key))) {
-            if (Form* form = GetForm()) form->GetApplication().Beep();
-            key = 0;
-            return;
-        }
     }
     Edit::KeyPress(key);
 }

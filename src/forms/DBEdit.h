@@ -1,8 +1,9 @@
 #pragma once
 // A single-line edit on one field of a data source. Not focused it shows the field's display
 // text, focused its edit text (a read-only edit keeps the display text). The first typed
-// change puts the set into edit state (an empty set: insert); a printable character the field
-// cannot take is dropped with a beep; Escape gives back the field's text. The text goes into
+// change puts the set into edit state (an empty set: insert), and so do a cut and a paste; a
+// printable character the field cannot take, or one more than a text field holds, is refused
+// with a beep; Escape gives back the field's text. The text goes into
 // the field when the record is updated (a post gathering the controls' values) and when the
 // edit loses the focus; if that raises, the edit selects its text and keeps the focus.
 
@@ -36,12 +37,15 @@ public:
     // and Modified() stay as they are.
     void ShowText(const std::string& text);
 
+    bool AcceptsChar(unsigned char key) const override;
+
 protected:
     void KeyDown(int& key, ShiftState shift) override;
     void KeyPress(unsigned char& key) override;
     void FocusEntered() override;
     void FocusLeaving() override;
     bool CanModify() override;
+    int TextLimit() const override;
     void Changed() override;
     TextAlign PaintAlignment() const override;
 

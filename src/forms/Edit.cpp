@@ -4,26 +4,18 @@
 #include <cstdlib>
 
 #include "base/Windows1252.h"
+#include "forms/Application.h"
 #include "forms/Canvas.h"
+#include "forms/Form.h"
 
 namespace scholing {
 
 namespace {
 
-std::u32string ToChars(const std::string& utf8)
-{
-    // Windows1252 handles only the byte range; decode UTF-8 here.
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : 3;
-        char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
-        ++i;
-        for (; extra > 0 && i < utf8.size(); --extra, ++i) c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-        out.push_back(c);
-    }
-    return out;
-}
+// The characters that Ctrl+C, Ctrl+V and Ctrl+X type.
+constexpr unsigned char CopyChar = 3;
+constexpr unsigned char PasteChar = 22;
+constexpr unsigned char CutChar = 24;
 
 std::string ToUtf8(const std::u32string& chars)
 {
@@ -49,7 +41,7 @@ std::string Edit::Text() const
 
 void Edit::StoreText(const std::string& text)
 {
-    text_ = ToChars(text);
+    text_ = Utf8ToCodePoints(text);
     caret_ = std::min<int>(caret_, static_cast<int>(text_.size()));
     anchor_ = std::min<int>(anchor_, static_cast<int>(text_.size()));
     Invalidate();
@@ -57,7 +49,7 @@ void Edit::StoreText(const std::string& text)
 
 void Edit::SetText(const std::string& text)
 {
-    const std::u32string chars = ToChars(text);
+    const std::u32string chars = Utf8ToCodePoints(text);
     if (chars == text_) return;
     text_ = chars;
     caret_ = anchor_ = static_cast<int>(text_.size());
@@ -97,7 +89,7 @@ void Edit::SelectAll()
 
 void Edit::ReplaceSelection(const std::string& text)
 {
-    const std::u32string insert = ToChars(text);
+    const std::u32string insert = Utf8ToCodePoints(text);
     text_.replace(SelStart(), SelLength(), insert);
     caret_ = anchor_ = SelStart() + static_cast<int>(insert.size());
     Invalidate();
@@ -109,33 +101,98 @@ bool Edit::CanModify()
     return !readOnly_;
 }
 
+bool Edit::AcceptsChar(unsigned char key) const
+{
+    if (key < 32) return true;  // a command, not text
+    const int limit = TextLimit();
+    return limit <= 0 || static_cast<int>(text_.size()) - SelLength() < limit;
+}
+
 void Edit::Changed()
 {
     if (OnChange) OnChange(*this);
 }
 
-void Edit::Modify(const std::u32string& insert, bool deleteForward)
+bool Edit::Modify(const std::u32string& insert, bool deleteForward)
 {
     int start = SelStart();
     int length = SelLength();
     if (length == 0 && insert.empty()) {
         if (deleteForward) {
-            if (start >= static_cast<int>(text_.size())) return;
+            if (start >= static_cast<int>(text_.size())) return false;
             length = 1;
         } else {
-            if (start == 0) return;
+            if (start == 0) return false;
             --start;
             length = 1;
         }
     }
     std::u32string next = text_;
     next.replace(start, length, insert);
-    if (maxLength_ > 0 && static_cast<int>(next.size()) > maxLength_ && !insert.empty()) return;
-    if (!CanModify()) return;
+    if (!CanModify()) return false;
     text_ = next;
     caret_ = anchor_ = start + static_cast<int>(insert.size());
     Invalidate();
     Changed();
+    return true;
+}
+
+void Edit::CopyToClipboard()
+{
+    Form* form = GetForm();
+    if (form && SelLength() > 0) form->GetApplication().GetBackend().SetClipboardText(SelText());
+}
+
+void Edit::CutToClipboard()
+{
+    Form* form = GetForm();
+    if (!form || SelLength() == 0) return;
+    const std::string cut = SelText();
+    if (Modify({}, false)) form->GetApplication().GetBackend().SetClipboardText(cut);
+}
+
+void Edit::PasteFromClipboard(bool asTyped)
+{
+    Form* form = GetForm();
+    if (!form || readOnly_) return;
+    Application& application = form->GetApplication();
+    std::u32string pasted = Utf8ToCodePoints(application.GetBackend().ClipboardText());
+    pasted.resize(std::min(pasted.find_first_of(U"\r\n"), pasted.size()));
+    if (pasted.empty()) return;
+    std::u32string taken;
+    if (!PassPasted(*form, pasted, asTyped, taken)) {
+        application.Beep();
+        return;
+    }
+    Modify(taken, false);
+}
+
+bool Edit::PassPasted(Form& form, const std::u32string& pasted, bool asTyped, std::u32string& taken)
+{
+    struct Restore {
+        Edit& edit;
+        std::u32string text;
+        int caret;
+        int anchor;
+        ~Restore()
+        {
+            edit.text_ = std::move(text);
+            edit.caret_ = caret;
+            edit.anchor_ = anchor;
+        }
+    } restore{*this, text_, caret_, anchor_};
+    for (const char32_t c : pasted) {
+        unsigned char key = CodePointToWindows1252(c);
+        if (key < 32) return false;  // outside the code page, or not text
+        bool refused = false;
+        if (asTyped ? form.PassTypedChar(key, refused) != this : !AcceptsChar(key)) return false;
+        const char32_t typed = Windows1252ToCodePoint(key);
+        taken.push_back(typed);
+        const int start = SelStart();
+        text_.replace(start, SelLength(), 1, typed);
+        caret_ = anchor_ = start + 1;
+    }
+    return true;
 }
 
 void Edit::KeyDown(int& key, ShiftState shift)
@@ -152,7 +209,22 @@ void Edit::KeyDown(int& key, ShiftState shift)
     case Key::Home: move(0); break;
     case Key::End: move(size); break;
     case Key::Delete:
-        if (!shift.ctrl) Modify({}, true);
+        if (shift.ctrl) break;
+        if (shift.shift) {
+            CutToClipboard();
+        } else {
+            Modify({}, true);
+        }
+        break;
+    case Key::Insert:
+        if (shift.shift) {
+            PasteFromClipboard(true);
+        } else if (shift.ctrl) {
+            CopyToClipboard();
+        }
+        break;
+    case 'A':
+        if (shift.ctrl) SelectAll();
         break;
     default: return;
     }
@@ -160,10 +232,14 @@ void Edit::KeyDown(int& key, ShiftState shift)
 
 void Edit::KeyPress(unsigned char& key)
 {
-    if (key == 8) {
-        Modify({}, false);
-    } else if (key >= 32) {
-        Modify(std::u32string(1, Windows1252ToCodePoint(key)), false);
+    switch (key) {
+    case 8: Modify({}, false); break;
+    case CopyChar: CopyToClipboard(); break;
+    case CutChar: CutToClipboard(); break;
+    case PasteChar: PasteFromClipboard(false); break;
+    default:
+        if (key >= 32) Modify(std::u32string(1, Windows1252ToCodePoint(key)), false);
+        break;
     }
 }
 
@@ -205,7 +281,7 @@ void Edit::Paint(Canvas& canvas)
     canvas.IntersectClip(all.Inflate(-Margin() + 1, -Margin() + 1));
     canvas.TextOut({left, top}, shown, font, std::nullopt);
     if (Focused()) {
-        const std::u32string chars = ToChars(shown);
+        const std::u32string chars = Utf8ToCodePoints(shown);
         const auto widthTo = [&](int n) { return canvas.TextExtent(ToUtf8(chars.substr(0, n)), font).width; };
         if (SelLength() > 0) {
             const int from = left + widthTo(SelStart());

@@ -1,6 +1,14 @@
 #pragma once
 // A single-line text edit: caret, selection, select-all on entry, Backspace, Delete, arrows,
 // Home, End, read-only, a maximum length, alignment. Positions count characters, not bytes.
+//
+// The clipboard as a Windows edit has it: Ctrl+Insert and the character of Ctrl+C copy, Shift+
+// Delete and Ctrl+X cut, Shift+Insert and Ctrl+V paste, Ctrl+A selects all. Ctrl+C, Ctrl+X and
+// Ctrl+V act only when their character reaches the edit, so a key-press handler that drops
+// it turns them off. A paste takes the clipboard's text up to its first line break, whole or
+// not at all (with a beep): each character must be one the edit would take as typed, and
+// through Shift+Insert also one that the form's and the edit's key-press handlers let through
+// (as they leave it). A read-only edit copies but neither cuts nor pastes.
 
 #include <string>
 
@@ -20,7 +28,7 @@ public:
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
-    int MaxLength() const { return maxLength_; }  // 0: no limit
+    int MaxLength() const { return maxLength_; }  // 0: no limit; one character more is refused
     void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
     TextAlign Alignment() const { return alignment_; }
     void SetAlignment(TextAlign alignment);
@@ -40,6 +48,8 @@ public:
     void ReplaceSelection(const std::string& text);
 
     void Paint(Canvas& canvas) override;
+    // A printable character fits the limit, in place of the selection.
+    bool AcceptsChar(unsigned char key) const override;
 
 protected:
     void KeyDown(int& key, ShiftState shift) override;
@@ -50,6 +60,9 @@ protected:
     // Whether the user may change the text now; a data-aware edit puts its set into edit
     // state here.
     virtual bool CanModify();
+    // The most characters the user may give the text (0: no limit); a data-aware edit's
+    // field may hold fewer than MaxLength.
+    virtual int TextLimit() const { return maxLength_; }
     // The text changed (typed or set): OnChange.
     virtual void Changed();
     // The text to paint; a data-aware edit shows its field's display text when not focused.
@@ -62,7 +75,15 @@ protected:
     static constexpr Color SelectionColor{0, 0, 128};
 
 private:
-    void Modify(const std::u32string& insert, bool deleteForward);
+    // Replaces the selection, or deletes a character next to the caret; false when nothing
+    // changed or the edit may not change.
+    bool Modify(const std::u32string& insert, bool deleteForward);
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard(bool asTyped);
+    // Whether every pasted character passes, each one meeting the text the ones before it
+    // made; taken gets them as they passed.
+    bool PassPasted(Form& form, const std::u32string& pasted, bool asTyped, std::u32string& taken);
     int Margin() const { return borderStyle_ == BorderStyle::Single ? 3 : 1; }
     int TextLeft(Canvas& canvas, const std::string& shown) const;
 

@@ -340,11 +340,28 @@ void Form::RouteChar(unsigned char character)
 {
     if (menu_ && menu_->DropDownOpen()) return;
     if (activeControl_) activeControl_->CharComing(character);
+    bool refused = false;
+    if (Control* target = PassTypedChar(character, refused)) target->TakeChar(character);
+    if (refused) application_.Beep();
+}
+
+Control* Form::PassTypedChar(unsigned char& character, bool& refused)
+{
+    refused = false;
     if (keyPreview_ && OnKeyPress) {
         OnKeyPress(*this, character);
-        if (character == 0) return;
+        if (character == 0) return nullptr;
     }
-    if (activeControl_) activeControl_->DoKeyPress(character);
+    Control* target = activeControl_;
+    if (!target) return nullptr;
+    target->KeyPressHandlers(character);
+    if (character == 0) return nullptr;
+    if (!target->AcceptsChar(character)) {
+        refused = true;
+        character = 0;
+        return nullptr;
+    }
+    return target;
 }
 
 void Form::HandleMouseDown(Point p, MouseButton button, ShiftState shift)

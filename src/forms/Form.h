@@ -3,8 +3,9 @@
 // input. Keys go, in this order, to the menu's shortcuts, to the form's own key handlers (when
 // KeyPreview is on: the key down, then the typed character), to the focused control's
 // handlers and last to the control's built-in behaviour; a handler that drops a key or a
-// character (sets it to 0) ends its way. Every call from the window system runs through the
-// application's dispatcher.
+// character (sets it to 0) ends its way, and a typed character the control does not take is
+// dropped with a beep. Every call from the window system runs through the application's
+// dispatcher.
 
 #include <functional>
 #include <memory>
@@ -102,6 +103,13 @@ public:
 
     // Paints the whole surface or a part of it: menu bar, client area, open drop-downs.
     void PaintSurface(Canvas& canvas, const Rect& dirty);
+
+    // The way of a character typed now up to the focused control's built-in behaviour, for
+    // typing and for a paste that must pass as typed: the form's key preview, then the focused
+    // control's key-press handlers, then its check. Returns the focused control, with character
+    // as they left it; null when one of them dropped it or nothing has the focus. refused
+    // tells that the control's check dropped it.
+    Control* PassTypedChar(unsigned char& character, bool& refused);
 
     // Where the window system's input for this form enters: the native window reports here,
     // and playback and tests deliver input through it as a window system would.

@@ -1,9 +1,7 @@
 #include "forms/InplaceEditor.h"
 
-#include "forms/Application.h"
 #include "forms/DBGrid.h"
 #include "forms/DBGridEditorDelegate.h"
-#include "forms/Form.h"
 
 namespace scholing {
 
@@ -53,15 +51,19 @@ void InplaceEditor::KeyDown(int& key, ShiftState shift)
     if (key != 0) Edit::KeyDown(key, shift);
 }
 
+void InplaceEditor::KeyPressHandlers(unsigned char& key)
+{
+    Edit::KeyPressHandlers(key);
+    if (key != 0) grid_.DoKeyPress(key);
+}
+
+bool InplaceEditor::AcceptsChar(unsigned char key) const
+{
+    return (key < 32 || delegate_.AcceptsChar(key)) && Edit::AcceptsChar(key);
+}
+
 void InplaceEditor::KeyPress(unsigned char& key)
 {
-    grid_.DoKeyPress(key);
-    if (key == 0) return;
-    if (key >= 32 && !delegate_.AcceptsChar(key)) {
-        if (Form* form = GetForm()) form->GetApplication().Beep();
-        key = 0;
-        return;
-    }
     if (key == 9 || key == 13 || key == 27) {
         key = 0;
         return;

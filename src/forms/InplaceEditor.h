@@ -22,6 +22,10 @@ public:
     bool WantsKey(int key, ShiftState shift) const override;
     // Shows text from the field: selected, and not a change of the user's.
     void Load(const std::string& text);
+    // A typed or pasted character meets the grid's key-press handling after the editor's own,
+    // and must be one the selected field takes.
+    void KeyPressHandlers(unsigned char& key) override;
+    bool AcceptsChar(unsigned char key) const override;
 
 protected:
     void KeyDown(int& key, ShiftState shift) override;

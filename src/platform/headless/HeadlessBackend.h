@@ -1,7 +1,8 @@
 #pragma once
 // A backend without a window system: windows live in memory, input comes from a test or a
-// playback script, message boxes are answered from a queue and recorded, painting is recorded.
-// Text measures with a fixed metric, so the same tests give the same results everywhere.
+// playback script, message boxes are answered from a queue and recorded, painting is recorded,
+// the clipboard is a text in memory. Text measures with a fixed metric, so the same tests give
+// the same results everywhere.
 
 #include <deque>
 #include <functional>
@@ -43,6 +44,8 @@ public:
     void SetForeignWindowVisible(std::uintptr_t handle, bool visible) override;
     Size MeasureText(const std::string& text, const Font& font) const override;
     std::unique_ptr<RasterSurface> CreateRasterSurface(Size size) override;
+    std::string ClipboardText() override { return clipboard_; }
+    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
     // Test side.
     void SetScreenSize(Size screen) { screen_ = screen; }
@@ -79,6 +82,7 @@ private:
     std::deque<MessageAnswer> answers_;
     std::vector<RecordedMessageBox> boxes_;
     std::map<std::uintptr_t, bool> foreignVisible_;
+    std::string clipboard_;
     int beeps_ = 0;
     int wakes_ = 0;
 };

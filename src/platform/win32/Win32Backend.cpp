@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "platform/win32/GdiSurface.h"
+#include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Window.h"
 
@@ -109,6 +110,16 @@ Size Win32Backend::MeasureText(const std::string& text, const Font& font) const
 std::unique_ptr<RasterSurface> Win32Backend::CreateRasterSurface(Size size)
 {
     return std::make_unique<GdiSurface>(size, fonts_);
+}
+
+std::string Win32Backend::ClipboardText()
+{
+    return ReadClipboardText(wakeWindow_);
+}
+
+void Win32Backend::SetClipboardText(const std::string& text)
+{
+    WriteClipboardText(wakeWindow_, text);
 }
 
 void Win32Backend::KeepError(std::exception_ptr error) noexcept

@@ -1,6 +1,6 @@
 #pragma once
 // The backend of real Windows: one system window per form, GDI painting, the system's message
-// boxes, its message queue as the event loop. Runs on the thread that creates it; every window
+// boxes and clipboard, its message queue as the event loop. Runs on the thread that creates it; every window
 // it makes belongs to that thread.
 //
 // The event loop delivers the queue's messages in the system's order. A Wake posts a message
@@ -36,6 +36,8 @@ public:
     void SetForeignWindowVisible(std::uintptr_t handle, bool visible) override;
     Size MeasureText(const std::string& text, const Font& font) const override;
     std::unique_ptr<RasterSurface> CreateRasterSurface(Size size) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
 
     // For the windows of this backend.
     const WindowClassRegistration& FormClass() const { return formClass_; }
@@ -52,7 +54,7 @@ private:
     HDC measureDc_ = nullptr;
     WindowClassRegistration formClass_;
     WindowClassRegistration wakeClass_;
-    HWND wakeWindow_ = nullptr;
+    HWND wakeWindow_ = nullptr;  // also the owner of what we put on the clipboard
     bool wakePosted_ = false;
     bool woken_ = false;  // the wake message has been delivered since ProcessEvents last returned
     std::exception_ptr keptError_;

@@ -136,6 +136,7 @@ bool X11Backend::Checked(const std::function<void()>& requests)
 
 void X11Backend::Deliver(XEvent& event, bool inputToo)
 {
+    if (clipboard_.OnEvent(event)) return;
     if (!inputToo && IsInput(event.type)) return;
     const auto found = windows_.find(event.xany.window);
     if (found != windows_.end()) found->second->OnEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 // The backend of an X server: one connection, one top-level window per form painted by cairo,
-// message boxes of our own, the connection and a wake pipe as the event loop.
+// message boxes of our own, the CLIPBOARD selection as the clipboard, the connection and a wake
+// pipe as the event loop.
 //
 // Errors the server reports for our requests are recorded, never fatal: a plug-in must not take
 // its host down over a window id it was handed. Runs on the thread that creates it.
@@ -13,6 +14,7 @@
 
 #include "forms/Backend.h"
 #include "platform/cairo/CairoSurface.h"
+#include "platform/x11/X11Clipboard.h"
 
 struct _XDisplay;
 union _XEvent;
@@ -40,6 +42,8 @@ public:
     void SetForeignWindowVisible(std::uintptr_t handle, bool visible) override;
     Size MeasureText(const std::string& text, const Font& font) const override;
     std::unique_ptr<RasterSurface> CreateRasterSurface(Size size) override;
+    std::string ClipboardText() override { return clipboard_.Text(); }
+    void SetClipboardText(const std::string& text) override { clipboard_.SetText(text); }
 
     // For the windows and boxes of this backend, and for tests.
     _XDisplay* XDisplay() const { return display_; }
@@ -69,6 +73,7 @@ private:
     std::map<unsigned long, X11Window*> windows_;
     std::map<std::string, unsigned long> atoms_;
     mutable std::unique_ptr<CairoSurface> measuringSurface_;
+    X11Clipboard clipboard_{*this};
 };
 
 }  // namespace scholing
