@@ -166,9 +166,13 @@ void Playback::Perform(const PlaybackStep& step, Form& form)
         input.KeyUp(step.virtualKey, step.shift);
         break;
     case PlaybackStep::Kind::Type: {
-        const std::string bytes = Utf8ToWindows1252(step.text);
-        for (const char byte : bytes) {
-            const auto c = static_cast<unsigned char>(byte);
+        for (const char32_t codePoint : Utf8ToCodePoints(step.text)) {
+            const unsigned char c = CodePointToWindows1252(codePoint);
+            // What the host's code page cannot hold goes no further than a beep, as on a keyboard.
+            if (c == 0) {
+                form.GetApplication().Beep();
+                continue;
+            }
             const int key = KeyForCharacter(c);
             const ShiftState shift{c >= 'A' && c <= 'Z', false, false};
             input.KeyDown(key, shift);

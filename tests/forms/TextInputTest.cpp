@@ -1,9 +1,11 @@
 // What reaches an edit's text besides single keys: the clipboard's keys, a paste that must
-// pass as typed, the most characters an edit or its field takes.
+// pass as typed, the most characters an edit or its field takes, and characters outside the
+// host's code page.
 
 #include "forms/Edit.h"
 #include "forms/FormFixture.h"
 #include "forms/InplaceEditor.h"
+#include "forms/Playback.h"
 #include "forms/TestFormFixture.h"
 #include "tablestore/Field.h"
 
@@ -281,6 +283,18 @@ TEST_F(GridPasteTest, TheCellEditorPastesThroughShiftInsertWhatItsColumnsFilterL
     EXPECT_EQ(Lines().State(), DataSetState::Edit);
     Key(Key::Up);
     EXPECT_EQ(database.Column("Regels.db", "BEDRAG"), std::vector<std::string>{"1250.0"});
+}
+
+TEST_F(DBEditInputTest, TypedCharactersOutsideTheCodePageGoNoFurtherThanABeep)
+{
+    ui.noteEdit.SetFocus();
+    std::string pressed;
+    ui.noteEdit.OnKeyPress = [&](Control&, unsigned char& key) { pressed += static_cast<char>(key); };
+    Playback script = Playback::FromText("type aΩb€\U0001F600c\n");
+    script.Step(ui.form);
+    EXPECT_EQ(ui.noteEdit.Text(), "ab€c");
+    EXPECT_EQ(pressed, "ab\x80" "c") << "the handlers never saw them";
+    EXPECT_EQ(backend.Beeps(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
+#include <optional>
+
 #include "base/Errors.h"
 #include "base/Windows1252.h"
 #include "forms/Canvas.h"
@@ -25,17 +27,16 @@ Point MousePoint(LPARAM lParam)
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-// A typed UTF-16 unit as the Windows-1252 byte the toolkit takes (0: nothing to deliver).
-// What the code page cannot hold arrives as '?', as it would in an ANSI window.
-unsigned char TypedCharacter(WPARAM unit)
+// A typed UTF-16 unit as the Windows-1252 byte the toolkit takes: nothing when there is
+// nothing to deliver, 0 for a character the code page cannot hold.
+std::optional<unsigned char> TypedCharacter(WPARAM unit)
 {
     const auto codePoint = static_cast<char32_t>(unit & 0xFFFF);
-    if (codePoint >= 0xD800 && codePoint <= 0xDBFF) return 0;  // its second half stands for the pair
-    if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) return '?';
+    if (codePoint >= 0xD800 && codePoint <= 0xDBFF) return std::nullopt;  // its second half stands for the pair
+    if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) return 0;
     // Ctrl+Backspace types DEL, which no control takes as text and no script can type.
-    if (codePoint == 0 || codePoint == 0x7F) return 0;
-    const unsigned char character = CodePointToWindows1252(codePoint);
-    return character != 0 ? character : '?';
+    if (codePoint == 0 || codePoint == 0x7F) return std::nullopt;
+    return CodePointToWindows1252(codePoint);
 }
 
 DWORD WindowStyleBits(const WindowStyle& style)
@@ -118,7 +119,14 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         client_.KeyUp(static_cast<int>(wParam), KeyboardShiftState());
         return Default(message, wParam, lParam);
     case WM_CHAR:
-        if (const unsigned char character = TypedCharacter(wParam)) client_.Char(character);
+        if (const std::optional<unsigned char> character = TypedCharacter(wParam)) {
+            // What the toolkit's code page cannot hold goes no further than a beep.
+            if (*character != 0) {
+                client_.Char(*character);
+            } else {
+                backend_.Beep();
+            }
+        }
         return 0;
     case WM_LBUTTONDOWN:
         client_.MouseDown(MousePoint(lParam), MouseButton::Left, MouseShiftState(wParam));

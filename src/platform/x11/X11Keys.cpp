@@ -1,8 +1,11 @@
 #include "platform/x11/X11Keys.h"
 
-#include "base/Windows1252.h"
 #include "forms/Keys.h"
 
+// Blocks that keysym.h leaves out unless asked for.
+#define XK_TECHNICAL
+#define XK_PUBLISHING
+#define XK_APL
 #include <X11/keysym.h>
 
 namespace scholing {
@@ -25,8 +28,40 @@ char32_t CodePointOf(unsigned long keysym)
     case XK_KP_Multiply: return '*';
     case XK_KP_Divide: return '/';
     case XK_KP_Equal: return '=';
-    default: return 0;
+    // The characters of the older keysym blocks that the code page holds.
+    case XK_Scaron: return 0x160;
+    case XK_Zcaron: return 0x17D;
+    case XK_scaron: return 0x161;
+    case XK_zcaron: return 0x17E;
+    case XK_function: return 0x192;
+    case XK_emdash: return 0x2014;
+    case XK_endash: return 0x2013;
+    case XK_ellipsis: return 0x2026;
+    case XK_decimalpoint: return '.';
+    case XK_trademark: return 0x2122;
+    case XK_leftsinglequotemark: return 0x2018;
+    case XK_rightsinglequotemark: return 0x2019;
+    case XK_leftdoublequotemark: return 0x201C;
+    case XK_rightdoublequotemark: return 0x201D;
+    case XK_permille: return 0x2030;
+    case XK_enfilledcircbullet: return 0x2022;
+    case XK_dagger: return 0x2020;
+    case XK_doubledagger: return 0x2021;
+    case XK_singlelowquotemark: return 0x201A;
+    case XK_doublelowquotemark: return 0x201E;
+    case XK_leftcaret: return '<';
+    case XK_rightcaret: return '>';
+    case XK_overbar: return 0xAF;
+    case XK_underbar: return '_';
+    case XK_OE: return 0x152;
+    case XK_oe: return 0x153;
+    case XK_Ydiaeresis: return 0x178;
+    default: break;
     }
+    // Any other character of those blocks (Greek, Cyrillic, the other Latin sets, ...) is one
+    // the code page cannot hold; it stands as the replacement character, which it cannot either.
+    if (keysym >= 0x100 && keysym <= 0x20FF) return 0xFFFD;
+    return 0;
 }
 
 }  // namespace
@@ -100,30 +135,26 @@ int VirtualKeyForKeysym(unsigned long base, unsigned long typed)
     }
 }
 
-unsigned char TypedCharacterForKeysym(unsigned long typed, bool ctrl, bool alt)
+char32_t TypedCodePointForKeysym(unsigned long typed, bool ctrl, bool alt)
 {
     // Alt makes a system key on Windows, which types nothing into the window.
     if (alt) return 0;
     if (ctrl) {
-        if (typed >= XK_a && typed <= XK_z) return static_cast<unsigned char>(typed - XK_a + 1);
-        if (typed >= XK_A && typed <= XK_Z) return static_cast<unsigned char>(typed - XK_A + 1);
-        if (typed == XK_Return || typed == XK_KP_Enter) return '\n';
+        if (typed >= XK_a && typed <= XK_z) return static_cast<char32_t>(typed - XK_a + 1);
+        if (typed >= XK_A && typed <= XK_Z) return static_cast<char32_t>(typed - XK_A + 1);
+        if (typed == XK_Return || typed == XK_KP_Enter) return U'\n';
         return 0;
     }
     switch (typed) {
-    case XK_BackSpace: return '\b';
+    case XK_BackSpace: return U'\b';
     case XK_Tab:
     case XK_ISO_Left_Tab:
-    case XK_KP_Tab: return '\t';
+    case XK_KP_Tab: return U'\t';
     case XK_Return:
-    case XK_KP_Enter: return '\r';
+    case XK_KP_Enter: return U'\r';
     case XK_Escape: return 0x1B;
-    default: break;
+    default: return CodePointOf(typed);
     }
-    const char32_t codePoint = CodePointOf(typed);
-    if (codePoint == 0) return 0;
-    const unsigned char character = CodePointToWindows1252(codePoint);
-    return character != 0 ? character : '?';
 }
 
 }  // namespace scholing

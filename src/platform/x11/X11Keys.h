@@ -1,6 +1,6 @@
 #pragma once
 // Keys of the X keyboard as the Windows backend reports them: virtual-key codes, the shift
-// state and the Windows-1252 character a key types.
+// state and the character a key types.
 
 namespace scholing {
 
@@ -9,8 +9,9 @@ namespace scholing {
 // of it.
 int VirtualKeyForKeysym(unsigned long base, unsigned long typed);
 
-// The character a key press types, as one Windows-1252 byte (0: none, as Windows sends no
-// WM_CHAR for it). Code points the code page cannot hold arrive as '?', as in an ANSI window.
-unsigned char TypedCharacterForKeysym(unsigned long typed, bool ctrl, bool alt);
+// The character a key press types, as a code point (0: none, as Windows sends no WM_CHAR for
+// it). A character of the older keysym blocks that Windows-1252 cannot hold comes as U+FFFD.
+// Whether the toolkit's code page holds it is the window's to tell.
+char32_t TypedCodePointForKeysym(unsigned long typed, bool ctrl, bool alt);
 
 }  // namespace scholing

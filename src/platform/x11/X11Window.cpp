@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Errors.h"
+#include "base/Windows1252.h"
 #include "forms/Canvas.h"
 #include "forms/Keys.h"
 #include "platform/x11/X11Backend.h"
@@ -286,7 +287,14 @@ void X11Window::OnKey(const XEvent& event, bool down)
         return;
     }
     if (virtualKey != 0) client_.KeyDown(virtualKey, shift);
-    if (const unsigned char character = TypedCharacterForKeysym(typed, shift.ctrl, shift.alt)) client_.Char(character);
+    if (const char32_t codePoint = TypedCodePointForKeysym(typed, shift.ctrl, shift.alt)) {
+        // What the toolkit's code page cannot hold goes no further than a beep.
+        if (const unsigned char character = CodePointToWindows1252(codePoint)) {
+            client_.Char(character);
+        } else {
+            backend_.Beep();
+        }
+    }
 }
 
 void X11Window::OnEvent(const XEvent& event)

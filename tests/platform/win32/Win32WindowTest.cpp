@@ -180,17 +180,18 @@ TEST_F(Win32WindowTest, KeysFromTheKeyboardArriveAsKeyDownCharacterKeyUp)
     }
 }
 
-TEST_F(Win32WindowTest, TypedCharactersArriveAsWindows1252)
+TEST_F(Win32WindowTest, TypedCharactersArriveAsWindows1252OrNotAtAll)
 {
     ShowAndSettle();
     ASSERT_TRUE(KeyboardInput().Type("é€ß").Send());
     ASSERT_TRUE(PumpUntilIdle(backend));
     EXPECT_THAT(client.Calls("Char"), ElementsAre("Char 233", "Char 128", "Char 223"));
     client.log.clear();
-    // Outside the code page, as an ANSI window receives it; a surrogate pair is one character.
-    ASSERT_TRUE(KeyboardInput().Type("ā\U0001F600").Send());
+    // Outside the code page nothing arrives (the backend beeps); a surrogate pair is one
+    // character, and the one after it still arrives.
+    ASSERT_TRUE(KeyboardInput().Type("ā\U0001F600x").Send());
     ASSERT_TRUE(PumpUntilIdle(backend));
-    EXPECT_THAT(client.Calls("Char"), ElementsAre("Char 63", "Char 63"));
+    EXPECT_THAT(client.Calls("Char"), ElementsAre("Char 120"));
     client.log.clear();
     // Ctrl+Backspace on Windows: DEL, which no control takes as text.
     PostMessageW(Hwnd(), WM_CHAR, 0x7F, 0);

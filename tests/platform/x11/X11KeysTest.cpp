@@ -1,5 +1,5 @@
-// Keysyms as the Windows backend reports keys: the codes of the key caps, the characters the
-// code page holds, nothing for what Windows types nothing for.
+// Keysyms as the Windows backend reports keys: the codes of the key caps, the characters they
+// type, nothing for what Windows types nothing for.
 
 #include <gtest/gtest.h>
 
@@ -36,13 +36,13 @@ TEST(X11KeysTest, KeysymsGiveTheVirtualKeysOfWindows)
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyForKeysym(c.base, c.typed), c.key) << std::hex << c.base;
 }
 
-TEST(X11KeysTest, TypedKeysymsGiveWindows1252Characters)
+TEST(X11KeysTest, TypedKeysymsGiveTheirCharacters)
 {
     struct Case {
         unsigned long typed;
         bool ctrl;
         bool alt;
-        unsigned char character;
+        char32_t codePoint;
     };
     const Case cases[] = {
         {XK_a, false, false, 'a'},
@@ -52,9 +52,12 @@ TEST(X11KeysTest, TypedKeysymsGiveWindows1252Characters)
         {XK_Tab, true, false, 0},
         {XK_a, false, true, 0},
         {XK_eacute, false, false, 0xE9},
-        {XK_EuroSign, false, false, 0x80},
-        {0x100017E, false, false, 0x9E},  // z with caron, as a Unicode keysym
-        {0x1000430, false, false, '?'},  // Cyrillic a
+        {XK_EuroSign, false, false, 0x20AC},
+        {0x100017E, false, false, 0x17E},  // z with caron, as a Unicode keysym
+        {0x1000430, false, false, 0x430},  // Cyrillic a, which the window refuses
+        {XK_Greek_OMEGA, false, false, 0xFFFD},
+        {XK_OE, false, false, 0x152},
+        {0xAD3, false, false, 0x201D},  // the right double quotation mark of the publishing block
         {XK_KP_3, false, false, '3'},
         {XK_KP_Separator, false, false, ','},
         {XK_ISO_Left_Tab, false, false, '\t'},
@@ -63,7 +66,7 @@ TEST(X11KeysTest, TypedKeysymsGiveWindows1252Characters)
         {XK_F5, false, false, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TypedCharacterForKeysym(c.typed, c.ctrl, c.alt), c.character) << std::hex << c.typed;
+        EXPECT_EQ(TypedCodePointForKeysym(c.typed, c.ctrl, c.alt), c.codePoint) << std::hex << c.typed;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/x11/X11TestSupport.h"
 #include "platform/x11/X11Window.h"
 
+#include <X11/XKBlib.h>
+
 namespace scholing {
 namespace {
 
@@ -15,6 +17,7 @@ using test::PumpUntilIdle;
 using test::RecordingClient;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 
 constexpr ShiftState WithShift{true, false, false};
 constexpr ShiftState WithCtrl{false, true, false};
@@ -174,6 +177,49 @@ TEST(X11WindowTest, RealKeysArriveAsTheWindowsBackendReportsThem)
         PumpUntilIdle(shown.backend);
         EXPECT_THAT(shown.client.Calls({"Key", "Char"}), ElementsAreArray(c.calls)) << XKeysymToString(c.keysym);
     }
+}
+
+TEST(X11WindowTest, AKeyTypingACharacterOutsideTheCodePageOnlyRingsTheBell)
+{
+    Peer user;
+    Display* display = user.XDisplay();
+    // A key of no symbol gets the Greek capital omega, before the window's connection first
+    // reads the keyboard; the bell's notices come to the user's connection.
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* symbols = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    int spare = 0;
+    for (int code = last; code >= first && spare == 0; --code) {
+        bool empty = true;
+        for (int k = 0; k < perKey; ++k) empty = empty && symbols[(code - first) * perKey + k] == NoSymbol;
+        if (empty) spare = code;
+    }
+    XFree(symbols);
+    ASSERT_NE(spare, 0);
+    KeySym omega = XK_Greek_OMEGA;
+    XChangeKeyboardMapping(display, spare, 1, &omega, 1);
+    int opcode = 0, bellEvent = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    ASSERT_TRUE(XkbQueryExtension(display, &opcode, &bellEvent, &error, &major, &minor));
+    XkbSelectEvents(display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    XSync(display, False);
+
+    ShownWindow shown;
+    ASSERT_EQ(user.Focus(), shown.id);
+    XTestFakeKeyEvent(display, static_cast<unsigned>(spare), True, CurrentTime);
+    XTestFakeKeyEvent(display, static_cast<unsigned>(spare), False, CurrentTime);
+    XSync(display, False);
+    PumpUntilIdle(shown.backend);
+    XSync(display, False);
+    EXPECT_THAT(shown.client.Calls({"Char"}), IsEmpty());
+    int bells = 0;
+    XEvent event;
+    while (XCheckTypedEvent(display, bellEvent, &event))
+        bells += reinterpret_cast<const XkbEvent&>(event).any.xkb_type == XkbBellNotify;
+    EXPECT_EQ(bells, 1);
+
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display, spare, 1, &none, 1);
+    XSync(display, False);
 }
 
 TEST(X11WindowTest, ClicksArriveInSurfaceCoordinates)
