@@ -2,10 +2,10 @@
 // A single-line text edit: caret, selection, select-all on entry, Backspace, Delete, arrows,
 // Home, End, read-only, a maximum length, alignment. Positions count characters, not bytes.
 //
-// The clipboard as a Windows edit has it: Ctrl+Insert and the character of Ctrl+C copy, Shift+
-// Delete and Ctrl+X cut, Shift+Insert and Ctrl+V paste, Ctrl+A selects all. Ctrl+C, Ctrl+X and
-// Ctrl+V act only when their character reaches the edit, so a key-press handler that drops
-// it turns them off. A paste takes the clipboard's text up to its first line break, whole or
+// The clipboard as a Windows edit has it: Ctrl+Insert and Ctrl+C copy, Shift+Delete and
+// Ctrl+X cut, Shift+Insert and Ctrl+V paste, Ctrl+A selects all. Ctrl+C, Ctrl+X and Ctrl+V act
+// on their typed character (3, 24, 22) when it reaches the edit, so a key-press handler that
+// drops it turns them off. A paste takes the clipboard's text up to its first line break, whole or
 // not at all (with a beep): each character must be one the edit would take as typed, and
 // through Shift+Insert also one that the form's and the edit's key-press handlers let through
 // (as they leave it). A read-only edit copies but neither cuts nor pastes.
