@@ -1,7 +1,123 @@
 #include "controls/SumLineDBEdit.h"
 
+#include <algorithm>
+
+#include "base/Windows1252.h"
+#include "forms/Canvas.h"
+#include "forms/Form.h"
+#include "forms/Panel.h"
+
 namespace scholing {
 
+namespace {
+
+// Keeps the canvas state a drawing changes to the drawing itself.
+class SavedCanvas {
+public:
+    explicit SavedCanvas(Canvas& canvas) : canvas_(canvas) { canvas_.Save(); }
+    ~SavedCanvas() { canvas_.Restore(); }
+    SavedCanvas(const SavedCanvas&) = delete;
+    SavedCanvas& operator=(const SavedCanvas&) = delete;
+
+private:
+    Canvas& canvas_;
+};
+
+}  // namespace
+
 TDBLineEdit::TDBLineEdit(Control* parent, std::string name) : DBEdit(parent, std::move(name)) {}
+
+void TDBLineEdit::SetLineAfstand(int distance)
+{
+    InvalidateDecoration();
+    lineAfstand_ = distance;
+    InvalidateDecoration();
+}
+
+void TDBLineEdit::SetSign(const std::string& sign)
+{
+    InvalidateDecoration();
+    sign_ = sign;
+    InvalidateDecoration();
+}
+
+void TDBLineEdit::SetSignSize(int points)
+{
+    InvalidateDecoration();
+    signSize_ = points;
+    InvalidateDecoration();
+}
+
+void TDBLineEdit::SetSignHeight(int height)
+{
+    InvalidateDecoration();
+    signHeight_ = height;
+    InvalidateDecoration();
+}
+
+void TDBLineEdit::SetLineColor(Color color)
+{
+    lineColor_ = color;
+    InvalidateDecoration();
+}
+
+void TDBLineEdit::SetLineDikte(int width)
+{
+    InvalidateDecoration();
+    lineDikte_ = width;
+    InvalidateDecoration();
+}
+
+void TDBLineEdit::SetBounds(int left, int top, int width, int height)
+{
+    InvalidateDecoration();
+    DBEdit::SetBounds(left, top, width, height);
+    InvalidateDecoration();
+}
+
+void TDBLineEdit::PaintOnParent(Canvas& canvas)
+{
+    DrawSumLine(canvas);
+}
+
+Font TDBLineEdit::SignFont() const
+{
+    // The surface's default face and style: the sign is never bold.
+    Font font;
+    font.SetPoints(signSize_);
+    font.color = lineColor_;
+    return font;
+}
+
+std::string TDBLineEdit::SignText() const
+{
+    return Windows1252ToUtf8(Utf8ToWindows1252(sign_));
+}
+
+void TDBLineEdit::DrawSumLine(Canvas& canvas)
+{
+    const int right = Left() + Width();
+    const int bottom = Top() + Height();
+    SavedCanvas saved(canvas);
+    canvas.SetPen({lineColor_, lineDikte_});
+    canvas.Line({Left() + 2, bottom + lineAfstand_}, {right + 6, bottom + lineAfstand_});
+    if (Parent() && (dynamic_cast<Form*>(Parent()) || dynamic_cast<Panel*>(Parent())))
+        signBackground_ = Parent()->GetColor();
+    if (!sign_.empty()) canvas.TextOut({right + 12, bottom - signHeight_}, SignText(), SignFont(), signBackground_);
+}
+
+Rect TDBLineEdit::DecorationRect() const
+{
+    const int pen = std::max(1, lineDikte_);
+    const int ruleY = Height() + lineAfstand_;
+    const Rect rule{2 - pen, ruleY - pen, Width() + 6 + pen, ruleY + pen + 1};
+    const Size sign = MeasureText(SignText(), SignFont());
+    return rule.Union(Rect::FromBounds(Width() + 12, Height() - signHeight_, sign.width, sign.height));
+}
+
+void TDBLineEdit::InvalidateDecoration()
+{
+    if (Parent()) InvalidateRect(DecorationRect());
+}
 
 }  // namespace scholing

@@ -4,36 +4,59 @@
 
 #include "base/Color.h"
 #include "forms/DBEdit.h"
+#include "forms/Font.h"
+#include "forms/Geometry.h"
 
 namespace scholing {
 
+class Canvas;
+
 // A data-aware edit that closes a block of amounts on the overview like a sum on paper: a rule
-// LineAfstand pixels below it and the sign text to its right, in LineColor.
+// LineAfstand pixels below it and the sign text to its right, in LineColor. Both lie outside
+// the edit, on its parent, and are drawn as part of the parent's painting, so they stay
+// whenever the parent repaints; changes of place or of a property repaint them.
 class TDBLineEdit : public DBEdit {
 public:
     TDBLineEdit(Control* parent, std::string name);
 
     int LineAfstand() const { return lineAfstand_; }
-    void SetLineAfstand(int distance) { lineAfstand_ = distance; }
+    void SetLineAfstand(int distance);
     const std::string& Sign() const { return sign_; }
-    void SetSign(const std::string& sign) { sign_ = sign; }
+    void SetSign(const std::string& sign);
     int SignSize() const { return signSize_; }
-    void SetSignSize(int points) { signSize_ = points; }
+    void SetSignSize(int points);
     int SignHeight() const { return signHeight_; }
-    void SetSignHeight(int height) { signHeight_ = height; }
+    void SetSignHeight(int height);
     Color LineColor() const { return lineColor_; }
-    // Used from the next painting on.
-    void SetLineColor(Color color) { lineColor_ = color; }
+    void SetLineColor(Color color);
     int LineDikte() const { return lineDikte_; }
-    void SetLineDikte(int width) { lineDikte_ = width; }
+    void SetLineDikte(int width);
+    // The colour the sign is drawn on: the parent's at the last drawing on a form or a panel,
+    // black until then.
+    Color SignBackground() const { return signBackground_; }
+
+    // Draws the rule and the sign on a canvas in the parent's client coordinates.
+    void DrawSumLine(Canvas& canvas);
+
+    void SetBounds(int left, int top, int width, int height) override;
+    void PaintOnParent(Canvas& canvas) override;
 
 private:
+    Font SignFont() const;
+    // The sign as 8-bit Windows text can hold it.
+    std::string SignText() const;
+    // What DrawSumLine covers, in own coordinates.
+    Rect DecorationRect() const;
+    // Repaints the decoration where it stands now; a change calls it before and after.
+    void InvalidateDecoration();
+
     int lineAfstand_ = 0;
     std::string sign_;
     int signSize_ = 0;
     int signHeight_ = 0;
     Color lineColor_{0, 0, 0};
     int lineDikte_ = 0;
+    Color signBackground_{0, 0, 0};
 };
 
 }  // namespace scholing
