@@ -70,7 +70,8 @@ void BM_WholeCall(benchmark::State& state)
     Session session;
     TDataModule1 dataModule(application, session);
     test::FakeSettingsStore settings;
-    const HoofdSurroundings surroundings{settings, ReadIcon};
+    test::RecordingShell shell;
+    const HoofdSurroundings surroundings{settings, shell, ReadIcon};
 
     double firstPaint = 0;
     double whole = 0;

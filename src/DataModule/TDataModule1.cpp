@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DataModule/DeductionComputation.h"
+#include "base/ErrorTrap.h"
 #include "base/Errors.h"
 
 namespace scholing {
@@ -127,7 +128,7 @@ void TDataModule1::OpenAndLinkTables(const CallValues& call)
 {
     call_ = call;
     linked_ = false;
-    try {
+    const bool done = RunTrapped({"Fout bij openen tabellen ", MessageIcon::Error, "\n\r"}, messages_, [&] {
         for (Table* table : {&Tbl_Belastingplichtige, &Tbl_Pga_Scholing, &Tbl_Pga_ScholingAlg, &Tbl_Tot_Pga,
                              &Tbl_B_EindTotalen, &Tbl_P_EindTotalen}) {
             if (!table->Active()) table->Open();
@@ -137,7 +138,6 @@ void TDataModule1::OpenAndLinkTables(const CallValues& call)
         Tbl_Belastingplichtige.FieldByName("ID").SetInteger(call_.belastingplichtigeId);
         if (!Tbl_Belastingplichtige.GotoKey()) {
             messages_.Show("Kan record niet vinden", MessageIcon::Error, MessageButtons::Ok);
-            CloseTables();
             return;
         }
 
@@ -157,11 +157,8 @@ void TDataModule1::OpenAndLinkTables(const CallValues& call)
         }
 
         linked_ = true;
-    } catch (const std::exception& error) {
-        messages_.Show(std::string("Fout bij openen tabellen ") + "\n\r" + error.what(), MessageIcon::Error,
-                       MessageButtons::Ok);
-        if (!linked_) CloseTables();
-    }
+    });
+    if (!done || !linked_) CloseTables();
 }
 
 void TDataModule1::CloseTables()

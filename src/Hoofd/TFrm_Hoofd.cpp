@@ -163,6 +163,13 @@ void TFrm_Hoofd::BindEvents()
     }
     Nieuw1.OnClick = [this](MenuItem& m) { Nieuw1Click(m); };
     Afsluiten1.OnClick = [this](MenuItem& m) { Afsluiten1Click(m); };
+    Help1.OnClick = [this](MenuItem& m) { Help1Click(m); };
+    SpeedButton1.OnClick = [this](Control& c) { SpeedButton1Click(c); };
+    SpeedButton2.OnClick = [this](Control& c) { SpeedButton2Click(c); };
+    SpeedButton3.OnClick = [this](Control& c) { SpeedButton3Click(c); };
+    OnKeyDown = [this](Control& c, int& key, ShiftState shift) { FormKeyDown(c, key, shift); };
+    OnSystemCommand = [this](Form& f, SystemCommand command) { FormSystemCommand(f, command); };
+    PageControl1.OnExit = [this](Control& c) { PageControl1Exit(c); };
 }
 
 void TFrm_Hoofd::FormCreate(Form&)
@@ -204,7 +211,8 @@ void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
 {
     NoEmptyRecord(DBGrid_Scholing, GetApplication());
     if (PageControl1.ActivePageIndex() != 0) return;
-    PostPendingExpenseLine();
+    // A line still being typed counts.
+    PostPendingEdits();
     Reaggregate();
 }
 
@@ -222,11 +230,9 @@ void TFrm_Hoofd::ShowReaggregationProgress(int position, int maximum)
     ProgressBar_Scholing.Repaint();
 }
 
-void TFrm_Hoofd::PostPendingExpenseLine()
+void TFrm_Hoofd::PostPendingEdits()
 {
-    // Checking browse mode lets the grid put the cell it is editing into the line first.
-    Table& lines = dataModule_.Tbl_Pga_Scholing;
-    if (Editing(lines)) lines.Refresh();
+    ResultWriteBack(dataModule_, GetApplication()).PostPendingEdits();
 }
 
 void TFrm_Hoofd::PageControl1Change(PageControl&)
@@ -333,8 +339,7 @@ void TFrm_Hoofd::FormClose(Form&)
     // Sets that never opened have nothing to post; refreshing them would keep the window open
     // for good.
     if (dataModule_.TablesLinked()) {
-        dataModule_.Tbl_Pga_Scholing.Refresh();
-        dataModule_.Tbl_Pga_ScholingAlg.Refresh();
+        PostPendingEdits();
         // A line posted just now, on whatever way out, must reach the totals written back.
         Reaggregate();
     }
@@ -353,14 +358,5 @@ void TFrm_Hoofd::RestoreHostWindow()
     GetApplication().GetBackend().SetForeignWindowVisible(call_.hostWindowHandle, true);
 }
 
-void TFrm_Hoofd::HandleWindowError(const std::exception& error)
-{
-    GetApplication().ShowException(error);
-}
-
-void TFrm_Hoofd::Afsluiten1Click(MenuItem&)
-{
-    Close();
-}
 
 }  // namespace scholing

@@ -56,6 +56,7 @@ public:
     void WMMove(Form& sender, Point topLeft);
     // A playback script ended and its close was refused: the window goes without writing back.
     void PlaybackEndedOpen(Form& sender);
+    // Every error no other handler caught (TFrm_HoofdErrors.cpp).
     void HandleWindowError(const std::exception& error);
 
     // Pages.
@@ -85,8 +86,21 @@ public:
     void DBEdit4Enter(Control& sender);
     void DBEdit4Exit(Control& sender);
 
-    // Commands.
+    // Keys, commands, the steps before every system command and the posting steps of the
+    // closing paths (TFrm_HoofdCommands.cpp).
+    void FormKeyDown(Control& sender, int& key, ShiftState shift);
     void Afsluiten1Click(MenuItem& sender);
+    void Help1Click(MenuItem& sender);
+    void SpeedButton1Click(Control& sender);
+    void SpeedButton2Click(Control& sender);
+    void SpeedButton3Click(Control& sender);
+    void FormSystemCommand(Form& sender, SystemCommand command);
+    void PageControl1Exit(Control& sender);
+    // Posts the record set behind a grid or data-aware edit of exactly those classes; returns
+    // its name, empty when there was nothing to post. Errors are shown as "Fout: ".
+    std::string PostControlDataSet(Control& control, bool post);
+    // After the expense lines were posted, the totals follow them.
+    void PostAndReaggregate(Control& control);
 
     // The components, by their design names.
     FormScaler& GTDBForm1;
@@ -156,8 +170,12 @@ private:
     void AskForDoubleThreshold();
     bool DoubleThresholdAnswered() const;
     bool HasFiscalPartner() const;
-    // A line the user is still typing goes into the table; a new line left empty is dropped.
-    void PostPendingExpenseLine();
+    void PostAndReaggregateFocused();
+    void AskToDeleteExpenseLine();
+    // Bad input of the focused field cleared and marked red; false when nothing was repaired.
+    bool RepairFocusedInput(const std::exception& error);
+    bool ClearedAndMarked(DBEdit& edit);
+    void PostPendingEdits();
     void RestoreHostWindow();
     // The field of the grid's selected column, by name; empty when none is selected.
     std::string SelectedExpenseField() const;

@@ -1,8 +1,11 @@
 #include "Scholing/HoofdMainWindow.h"
 
+#include <string>
+
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
 #include "environment/SettingsStore.h"
+#include "environment/Shell.h"
 #include "forms/Application.h"
 #include "forms/Backend.h"
 #include "forms/Playback.h"
@@ -11,10 +14,11 @@
 namespace scholing {
 
 HoofdMainWindow::HoofdMainWindow(std::unique_ptr<Backend> backend, std::unique_ptr<SettingsStore> settings,
-                                 HoofdSurroundings::ResourceReader resources)
+                                 std::unique_ptr<Shell> shell, HoofdSurroundings::ResourceReader resources)
     : backend_(std::move(backend)),
       settings_(std::move(settings)),
-      surroundings_{*settings_, std::move(resources)},
+      shell_(std::move(shell)),
+      surroundings_{*settings_, *shell_, std::move(resources)},
       application_(std::make_unique<Application>(*backend_)),
       dataModule_(std::make_unique<TDataModule1>(*application_, session_))
 {
@@ -33,8 +37,15 @@ void HoofdMainWindow::CreateMainWindow()
 void HoofdMainWindow::ShowMainWindowModal(const CallValues& call)
 {
     previousCall_ = call;
-    window_->SetCallValues(call);
-    window_->ShowModal();
+    if (call.aangeverNr < 0 || call.aangeverNr > 9) {
+        application_->Show("Aangevernummer " + std::to_string(call.aangeverNr) +
+                               " is ongeldig: verwacht wordt 1 (belastingplichtige) of 2 (partner). "
+                               "Er is niets gewijzigd.",
+                           MessageIcon::Error, MessageButtons::Ok);
+    } else {
+        window_->SetCallValues(call);
+        window_->ShowModal();
+    }
     // The call's automation ends with it: the host may read or remove the files at once.
     application_->SetPlayback(nullptr);
     application_->SetTranscript(nullptr);

@@ -14,18 +14,21 @@ namespace scholing {
 class Application;
 class Backend;
 class SettingsStore;
+class Shell;
 class TDataModule1;
 class TFrm_Hoofd;
 
 class HoofdMainWindow final : public MainWindowService {
 public:
     HoofdMainWindow(std::unique_ptr<Backend> backend, std::unique_ptr<SettingsStore> settings,
-                    HoofdSurroundings::ResourceReader resources);
+                    std::unique_ptr<Shell> shell, HoofdSurroundings::ResourceReader resources);
     ~HoofdMainWindow() override;
 
     // Reads the call's automation settings, then builds the window and runs its creation with
     // the previous call's values.
     void CreateMainWindow() override;
+    // A declarant number the one-character AANGEVER field cannot hold is refused with a
+    // message before the window shows: no post of the call could ever be stored.
     void ShowMainWindowModal(const CallValues& call) override;
 
     Application& GetApplication() const { return *application_; }
@@ -36,6 +39,7 @@ public:
 private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Shell> shell_;
     HoofdSurroundings surroundings_;
     std::unique_ptr<Application> application_;
     Session session_;

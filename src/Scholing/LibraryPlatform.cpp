@@ -1,17 +1,20 @@
 #include "Scholing/LibraryPlatform.h"
 
 #include "environment/SettingsStore.h"
+#include "environment/Shell.h"
 #include "forms/Backend.h"
 
 #ifdef _WIN32
 #include "platform/win32/Win32BackendFactory.h"
 #include "platform/win32/Win32LibraryResource.h"
 #include "platform/win32/Win32SettingsStore.h"
+#include "platform/win32/Win32Shell.h"
 #else
 #include "Scholing/EmbeddedResources.h"
 #include "platform/cairo/CairoSurface.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/posix/PosixSettingsStore.h"
+#include "platform/posix/PosixShell.h"
 #include "platform/x11/X11BackendFactory.h"
 #endif
 
@@ -27,6 +30,11 @@ std::unique_ptr<Backend> MakeLibraryBackend()
 std::unique_ptr<SettingsStore> MakeLibrarySettingsStore()
 {
     return std::make_unique<Win32SettingsStore>();
+}
+
+std::unique_ptr<Shell> MakeLibraryShell()
+{
+    return std::make_unique<Win32Shell>();
 }
 
 std::vector<std::uint8_t> ReadLibraryResource(const std::string& name)
@@ -47,6 +55,11 @@ std::unique_ptr<Backend> MakeLibraryBackend()
 std::unique_ptr<SettingsStore> MakeLibrarySettingsStore()
 {
     return std::make_unique<PosixSettingsStore>();
+}
+
+std::unique_ptr<Shell> MakeLibraryShell()
+{
+    return std::make_unique<PosixShell>();
 }
 
 std::vector<std::uint8_t> ReadLibraryResource(const std::string& name)

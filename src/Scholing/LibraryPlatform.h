@@ -1,7 +1,7 @@
 #pragma once
 // The platform a call runs on: real windows on Windows, an X11 window elsewhere when DISPLAY
-// names a server that opens, else the headless backend; the host product's settings store, and
-// the library's raw-data resources.
+// names a server that opens, else the headless backend; the host product's settings store, the
+// system's shell, and the library's raw-data resources.
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +12,11 @@ namespace scholing {
 
 class Backend;
 class SettingsStore;
+class Shell;
 
 std::unique_ptr<Backend> MakeLibraryBackend();
 std::unique_ptr<SettingsStore> MakeLibrarySettingsStore();
+std::unique_ptr<Shell> MakeLibraryShell();
 // The raw-data resource of that name the library carries; empty when it has none.
 std::vector<std::uint8_t> ReadLibraryResource(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include "Scholing/HoofdMainWindow.h"
 #include "Scholing/LibraryPlatform.h"
 #include "environment/SettingsStore.h"
+#include "environment/Shell.h"
 #include "forms/Backend.h"
 
 namespace scholing {
@@ -26,7 +27,8 @@ void ScholingLibrary::Call(std::int32_t aangeverNr, std::int32_t belastingplicht
 ScholingLibrary& TheLibrary()
 {
     static ScholingLibrary library(
-        std::make_unique<HoofdMainWindow>(MakeLibraryBackend(), MakeLibrarySettingsStore(), ReadLibraryResource));
+        std::make_unique<HoofdMainWindow>(MakeLibraryBackend(), MakeLibrarySettingsStore(), MakeLibraryShell(),
+                                          ReadLibraryResource));
     return library;
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "DataModule/TDataModule1.h"
-#include "base/MessageBoxService.h"
+#include "base/ErrorTrap.h"
 
 namespace scholing {
 
@@ -35,8 +35,7 @@ void CategoryTotals::Reaggregate()
     progress_(position, maximum);
 
     Query& query = dataModule_.Qry_Totalen;
-    bool applied = false;
-    try {
+    const bool applied = RunTrapped({"Fout in berekening Studiekosten"}, messages_, [&] {
         for (const auto& entry : entries) {
             query.SQL().clear();
             query.SQL().push_back(std::string("UPDATE \"Tot_Pga.db\" SET ") + entry.totalField + " = (SELECT SUM (" +
@@ -48,11 +47,7 @@ void CategoryTotals::Reaggregate()
             query.ExecSQL();
             progress_(++position, maximum);
         }
-        applied = true;
-    } catch (const std::exception& error) {
-        messages_.Show(std::string("Fout in berekening Studiekosten") + "\n" + error.what(), MessageIcon::Error,
-                       MessageButtons::Ok);
-    }
+    });
 
     dataModule_.Tbl_Totalen.Refresh();
     progress_(0, maximum);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "DataModule/TDataModule1.h"
-#include "base/MessageBoxService.h"
+#include "base/ErrorTrap.h"
 #include "base/RoundAwayFromZero.h"
 
 namespace scholing {
@@ -38,9 +38,10 @@ void ResultWriteBack::PostPendingEdits()
     for (Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Tot_Pga, &dm.Tbl_Totalen}) {
         const DataSetState state = table->State();
         if (state != DataSetState::Edit && state != DataSetState::Insert) continue;
-        table->Post();
-        table->FlushBuffers();
+        // Refreshing checks browse mode: the controls' texts go into the row, a change is
+        // posted and a new row left as it came is dropped instead of stored empty.
         table->Refresh();
+        table->FlushBuffers();
     }
 }
 
@@ -52,7 +53,7 @@ void ResultWriteBack::WriteBackAndClose()
         dm.CloseTables();
         return;
     }
-    try {
+    RunTrapped({"Fout bij afsluiten"}, messages_, [&] {
         const Table& totals = dm.Tbl_Totalen;
         WriteAndSave(dm.Tbl_B_EindTotalen, "PGA_SCHOLING",
                      WholeEurosAwayFromZero(totals.FieldByName("CALC_DEELBELPL").AsCurrency()));
@@ -62,10 +63,7 @@ void ResultWriteBack::WriteBackAndClose()
         WriteAndSave(dm.Tbl_Tot_Pga, "DR_SCHOLING", totals.FieldByName("CALC_STUDIEDREMPEL").AsCurrency());
         PostPendingEdits();
         dm.CloseTables();
-    } catch (const std::exception& error) {
-        messages_.Show(std::string("Fout bij afsluiten") + "\n" + error.what(), MessageIcon::Error,
-                       MessageButtons::Ok);
-    }
+    });
 }
 
 }  // namespace scholing

@@ -16,7 +16,8 @@ public:
     ResultWriteBack(TDataModule1& dataModule, MessageBoxService& messages);
 
     // Posts, saves and refreshes each of Tbl_Pga_Scholing, Tbl_Pga_ScholingAlg, Tbl_Tot_Pga and
-    // Tbl_Totalen that is in edit or insert state. Errors go to the caller.
+    // Tbl_Totalen that is in edit or insert state; a new row nobody changed is dropped, not
+    // stored. The one way pending edits are posted. Errors go to the caller.
     void PostPendingEdits();
     // The three writes, PostPendingEdits, then the tables closed. Errors are reported, not
     // raised.

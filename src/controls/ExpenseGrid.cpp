@@ -1,5 +1,6 @@
 #include "controls/ExpenseGrid.h"
 
+#include "base/ErrorTrap.h"
 #include "base/Errors.h"
 #include "base/MessageBoxService.h"
 #include "forms/DBGrid.h"
@@ -95,14 +96,11 @@ void NoEmptyRecord(Control& control, MessageBoxService& messages)
 {
     auto* grid = dynamic_cast<DBGrid*>(&control);
     if (!grid) return;
-    try {
+    const bool done = RunTrapped({"Fout in NoEmptyRecord", MessageIcon::Warning}, messages, [&] {
         grid->Repaint();
         if (ShowsEmptyLine(*grid)) grid->DataSet()->Cancel();
-    } catch (const std::exception& error) {
-        messages.Show(std::string("Fout in NoEmptyRecord") + "\n" + error.what(), MessageIcon::Warning,
-                      MessageButtons::Ok);
-        throw SilentAbort();
-    }
+    });
+    if (!done) throw SilentAbort();
 }
 
 }  // namespace scholing

@@ -2,12 +2,21 @@
 // the last line was still being typed on the expense page.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Hoofd/HoofdFixture.h"
+#include "forms/Playback.h"
 
 namespace scholing {
 namespace {
+
+// One step of typing, as a user does it and as a playback script writes it.
+struct Typed {
+    bool tab;          // the Tab key; otherwise text
+    const char* text;
+};
 
 class ClosingPathsTest : public HoofdFixture {
 protected:
@@ -22,22 +31,42 @@ protected:
     {
         return household.Number(std::string("SELECT ") + field + " FROM \"" + table + "\" WHERE ID = 1");
     }
+    void Perform(const std::vector<Typed>& typing)
+    {
+        for (const Typed& step : typing) step.tab ? Key(Key::Tab) : Type(step.text);
+    }
+    static std::string Script(const std::vector<Typed>& typing)
+    {
+        std::string script;
+        for (const Typed& step : typing) script += step.tab ? std::string("key Tab\n") : "type " + std::string(step.text) + "\n";
+        return script;
+    }
 };
 
-TEST_F(ClosingPathsTest, EveryWayOutWritesTotalsThatFollowTheLineBeingTyped)
+TEST_F(ClosingPathsTest, EveryWayOutWritesTotalsThatFollowTheLinesAsTyped)
 {
+    const Typed tab{true, ""};
     const struct {
         const char* what;
-        bool storedLine;      // a stored line of 2,000 whose amount is retyped, or a whole new line
-        double expectedCat1;  // the line's amount
-    } typings[] = {{"a new line", false, 2000}, {"a stored line's amount retyped", true, 3000}};
+        bool storedLine;  // a stored line of 2,000 in category 1 to type over
+        std::vector<Typed> typing;
+        double cat1;      // the category total the lines make
+    } typings[] = {
+        {"a new line, still in CAT", false, {{false, "1"}}, 0},
+        {"a new line, still in OMSCHRIJVING", false, {{false, "1"}, tab, {false, "Boek"}}, 0},
+        {"a new line, still in BEDRAG", false, {{false, "1"}, tab, {false, "Boek"}, tab, {false, "2000"}}, 2000},
+        {"a new line, Tab after BEDRAG", false, {{false, "1"}, tab, {false, "Boek"}, tab, {false, "2000"}, tab}, 2000},
+        {"a stored line's amount retyped", true, {tab, tab, {false, "3000"}}, 3000},
+    };
     const struct {
         const char* name;
-        std::function<void()> close;
+        std::function<void()> close;  // null: the end of a playback script
     } paths[] = {
         {"F12", [this] { Key(Key::F12); }},
         {"Afsluiten", [this] { window->Afsluiten1.Click(); }},
-        {"close box", [this] { Native().SystemCommandRequested(SystemCommand::Close); }},
+        // Alt+F4 reaches the window as the same system command as the close box.
+        {"close box or Alt+F4", [this] { Native().SystemCommandRequested(SystemCommand::Close); }},
+        {"end of the script", nullptr},
     };
     for (const auto& typing : typings) {
         for (const auto& path : paths) {
@@ -49,24 +78,22 @@ TEST_F(ClosingPathsTest, EveryWayOutWritesTotalsThatFollowTheLineBeingTyped)
                 household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 2000");
             }
             dataModule.SetTotalsUpToDate(true);
-            TFrm_Hoofd& w = Open();
-            if (typing.storedLine) {
-                w.DBGrid_Scholing.SetSelectedIndex(2);
-                Type("3000");  // still in the cell editor
+            if (path.close) {
+                Open();
+                Perform(typing.typing);
+                path.close();
             } else {
-                Type("1");
-                Key(Key::Tab);
-                Type("Boek");
-                Key(Key::Tab);
-                Type("2000");
+                Create();
+                application.SetPlayback(std::make_unique<Playback>(Playback::FromText(Script(typing.typing))));
+                window->ShowModal();
             }
 
-            path.close();
-
-            EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1"), typing.expectedCat1);
-            EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), (typing.expectedCat1 - 500) * 0.6);
-            EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), (typing.expectedCat1 - 500) * 0.4);
+            const double deductible = typing.cat1 > 500 ? typing.cat1 - 500 : 0;
+            EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1").value_or(0), typing.cat1);
+            EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), deductible * 0.6);
+            EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), deductible * 0.4);
             EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 500.0);
+            EXPECT_EQ(household.Number("SELECT COUNT(*) FROM \"Pga_Scholings.db\""), 1.0) << "the line is kept";
             EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
             window.reset();
         }

@@ -75,7 +75,8 @@ protected:
     Session session;
     TDataModule1 dataModule{application, session};
     test::FakeSettingsStore settings;
-    HoofdSurroundings surroundings{settings, ReadResourceFile};
+    test::RecordingShell shell;
+    HoofdSurroundings surroundings{settings, shell, ReadResourceFile};
     std::unique_ptr<TFrm_Hoofd> window;
 };
 

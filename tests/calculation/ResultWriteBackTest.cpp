@@ -252,6 +252,15 @@ TEST_F(ResultWriteBackTest, PostPendingEditsStoresTheEditedSetsOnly)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(ResultWriteBackTest, PostPendingEditsDropsANewLineNobodyChanged)
+{
+    dm.OpenAndLinkTables(call);
+    dm.Tbl_Pga_Scholing.Append();
+    writeBack.PostPendingEdits();
+    EXPECT_EQ(Rows("Pga_Scholings.db"), 0);
+    EXPECT_EQ(dm.Tbl_Pga_Scholing.State(), DataSetState::Browse);
+}
+
 TEST_F(ResultWriteBackTest, PostPendingEditsLeavesErrorsToTheCaller)
 {
     db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON \"Pga_Scholings.db\" BEGIN SELECT RAISE(ABORT, 'vergrendeld'); END");

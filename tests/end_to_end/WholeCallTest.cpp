@@ -131,5 +131,36 @@ TEST_F(WholeCallTest, ALineLeftByAClickOnAnotherTabCounts)
                             "Pga_ScholingsAlg.db: NR=1 ID=2 AANDEELPARTNER=40 AANGEVER=\"1\" DUBBELE_DREMPEL=\"N\""));
 }
 
+TEST_F(WholeCallTest, TheKeyboardAloneEntersTheLinesAnswersAndCloses)
+{
+    // Enter runs through the columns and on to a new line; Page Down changes page, Enter moves
+    // on from the share to the threshold answer, F12 closes.
+    const HostRun run = Call(1, {"key Insert", "type 4",   "key Enter",    "key Enter",  "type Avondstudie",
+                                 "key Enter",  "key Enter", "type 1500",   "key Enter",  "key PageDown",
+                                 "type 40",    "key Enter", "type n",      "key PageDown", "key F12"});
+
+    // 2,000 + 1,500 - 500, of which 60 % for the taxpayer.
+    EXPECT_THAT(Report(run),
+                ElementsAre("B_Totalen.DB: NR=1 ID=1 PGA_SCHOLING=1800", "P_Totalen.DB: NR=1 ID=1 PGA_SCHOLING=1200",
+                            "Tot_Pga.db: ID=1 SCHOOL_CAT1=2000 SCHOOL_CAT2=null SCHOOL_CAT3=null SCHOOL_CAT4=1500 "
+                            "SCHOOL_CAT6=null SCHOOL_CAT7=null DR_SCHOLING=500",
+                            "Pga_ScholingsAlg.db: NR=1 ID=1 AANDEELPARTNER=40 AANGEVER=\"1\" DUBBELE_DREMPEL=\"N\""));
+    EXPECT_THAT(Events(), ElementsAre("page 1", "page 2"));
+}
+
+TEST_F(WholeCallTest, ADeclarantTheTablesCannotHoldIsRefusedAtOnce)
+{
+    for (const int declarant : {10, -1}) {
+        const HostRun run = session_.Call(2, declarant, {});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_THAT(run.output, testing::Contains("result: " + std::to_string(declarant)));
+        EXPECT_EQ(ReportLine(run, "B_Totalen.DB:"), "B_Totalen.DB: no row for ID 2") << "nothing written";
+        EXPECT_THAT(Events(), ElementsAre("messagebox error OK Aangevernummer " + std::to_string(declarant) +
+                                              " is ongeldig: verwacht wordt 1 (belastingplichtige) of 2 (partner). Er "
+                                              "is niets gewijzigd.",
+                                          "answer OK"));
+    }
+}
+
 }  // namespace
 }  // namespace scholing::test

@@ -1,0 +1,156 @@
+// Keys going down, the menu and tool-bar commands, the steps before every system command and
+// the posting steps of the closing paths.
+
+#include <typeinfo>
+
+#include "DataModule/TDataModule1.h"
+#include "Hoofd/TFrm_Hoofd.h"
+#include "base/ErrorTrap.h"
+#include "base/Errors.h"
+#include "calculation/ResultWriteBack.h"
+#include "controls/ExpenseGrid.h"
+#include "environment/Calculator.h"
+#include "environment/HelpFile.h"
+#include "forms/Application.h"
+
+namespace scholing {
+
+namespace {
+
+bool Editing(const Table& table)
+{
+    return table.State() == DataSetState::Edit || table.State() == DataSetState::Insert;
+}
+
+}  // namespace
+
+void TFrm_Hoofd::FormKeyDown(Control&, int& key, ShiftState)
+{
+    switch (key) {
+    case Key::F1: OpenHelpFile(surroundings_.shell); break;
+    case Key::Up:
+        // After the focused control has had the key too.
+        GetApplication().Defer([this] {
+            if (ActiveControl()) SelectNext(ActiveControl(), false);
+        });
+        break;
+    case Key::Next: PageControl1.SelectNextPage(true); break;
+    case Key::Prior: PageControl1.SelectNextPage(false); break;
+    case Key::Delete:
+        if (PageControl1.ActivePageIndex() == 0) AskToDeleteExpenseLine();
+        break;
+    default: break;
+    }
+}
+
+void TFrm_Hoofd::AskToDeleteExpenseLine()
+{
+    if (GetApplication().Show("Regel verwijderen ?", MessageIcon::Question, MessageButtons::OkCancel) !=
+        MessageAnswer::Ok)
+        return;
+    DBGrid_Scholing.SetFocus();
+    DeleteExpenseLine(dataModule_.Tbl_Pga_Scholing);
+}
+
+void TFrm_Hoofd::Afsluiten1Click(MenuItem&)
+{
+    NoEmptyRecord(DBGrid_Scholing, GetApplication());
+    ResultWriteBack(dataModule_, GetApplication()).PostPendingEdits();
+    PostAndReaggregateFocused();
+    Close();
+}
+
+void TFrm_Hoofd::Help1Click(MenuItem&)
+{
+    OpenHelpFile(surroundings_.shell);
+}
+
+void TFrm_Hoofd::SpeedButton1Click(Control&)
+{
+    StartCalculator("EuroCalc", surroundings_.shell, GetApplication());
+}
+
+void TFrm_Hoofd::SpeedButton2Click(Control&)
+{
+    switch (PageControl1.ActivePageIndex()) {
+    case 0: DeleteExpenseLine(dataModule_.Tbl_Pga_Scholing); break;
+    case 1: {
+        // The partner's share and the threshold answer go; the overview asks for them again.
+        Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
+        if (!answers.Active() || answers.IsEmpty()) break;
+        answers.Delete();
+        answers.FlushBuffers();
+        answers.Refresh();
+        break;
+    }
+    default: break;
+    }
+}
+
+void TFrm_Hoofd::SpeedButton3Click(Control&)
+{
+    StartCalculator("Calculator", surroundings_.shell, GetApplication());
+}
+
+void TFrm_Hoofd::FormSystemCommand(Form&, SystemCommand)
+{
+    NoEmptyRecord(DBGrid_Scholing, GetApplication());
+    PostAndReaggregateFocused();
+}
+
+void TFrm_Hoofd::PageControl1Exit(Control&)
+{
+    Table& lines = dataModule_.Tbl_Pga_Scholing;
+    if (!Editing(lines)) return;
+    try {
+        lines.Post();
+        // Posting answers that are not being edited would only be refused.
+        Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
+        if (Editing(answers)) answers.Post();
+    } catch (const DatabaseError&) {
+        GetApplication().Show("PostError 08.11.16.35 /Pga  ", MessageIcon::Error, MessageButtons::Ok);
+    }
+}
+
+std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post)
+{
+    // Exactly these classes: the sum-line edits derive from the data-aware edit and do not count.
+    DataSource* source = nullptr;
+    if (typeid(control) == typeid(DBGrid)) source = static_cast<DBGrid&>(control).GetDataSource();
+    if (typeid(control) == typeid(DBEdit)) source = static_cast<DBEdit&>(control).GetDataSource();
+    if (!source) return {};
+    std::string name;
+    RunTrapped({"Fout: ", MessageIcon::Warning}, GetApplication(), [&] {
+        Table* set = source->DataSet();
+        if (!set || !set->Active()) return;
+        if (!Editing(*set)) {
+            // Edit would begin an insert here and store an empty row; the name still goes back,
+            // so totals follow a deleted last line.
+            if (set->IsEmpty()) {
+                name = set->Name();
+                return;
+            }
+            set->Edit();
+        }
+        if (!Editing(*set)) return;
+        if (post) {
+            set->Post();
+            set->FlushBuffers();
+        }
+        name = set->Name();
+        set->Refresh();
+    });
+    return name;
+}
+
+void TFrm_Hoofd::PostAndReaggregate(Control& control)
+{
+    if (PostControlDataSet(control, true) == "Tbl_Pga_Scholing") Reaggregate();
+}
+
+void TFrm_Hoofd::PostAndReaggregateFocused()
+{
+    if (Control* focused = ActiveControl()) PostAndReaggregate(*focused);
+}
+
+}  // namespace scholing

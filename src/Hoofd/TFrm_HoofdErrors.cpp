@@ -1,0 +1,68 @@
+// The window's handler of every error that no other handler caught: bad input in the focused
+// field is cleared and marked red without a word; everything else is shown.
+
+#include <typeinfo>
+
+#include "Hoofd/TFrm_Hoofd.h"
+#include "base/Errors.h"
+#include "forms/Application.h"
+#include "forms/InplaceEditor.h"
+#include "tablestore/Field.h"
+
+namespace scholing {
+
+namespace {
+
+constexpr Color Red{255, 0, 0};
+
+}  // namespace
+
+void TFrm_Hoofd::HandleWindowError(const std::exception& error)
+{
+    const bool repaired = RepairFocusedInput(error);
+    if (!repaired || IsExactly<Error>(error)) GetApplication().ShowException(error);
+}
+
+bool TFrm_Hoofd::RepairFocusedInput(const std::exception& error)
+{
+    Control* focused = ActiveControl();
+    if (!focused) return false;
+    InplaceEditor* editor = DBGrid_Scholing.GetInplaceEditor();
+    bool repaired = false;
+    if (IsExactly<ConversionError>(error) || IsExactly<InputMaskError>(error)) {
+        if (editor && focused == editor) {
+            editor->SetText("");
+            editor->SetColor(Red);
+            repaired = true;
+        } else if (auto* edit = dynamic_cast<DBEdit*>(focused)) {
+            repaired = ClearedAndMarked(*edit);
+        }
+    }
+    if (typeid(*focused) == typeid(DBGrid)) {
+        // A grid without a cell editor or field to clear keeps the error, which is then shown.
+        try {
+            if (!editor || !DBGrid_Scholing.SelectedField()) return repaired;
+            editor->SetText("");
+            DBGrid_Scholing.SelectedField()->Clear();
+            editor->SetColor(Red);
+            repaired = true;
+        } catch (const std::exception&) {
+        }
+    }
+    return repaired;
+}
+
+bool TFrm_Hoofd::ClearedAndMarked(DBEdit& edit)
+{
+    Field* field = edit.GetField();
+    if (!field) return false;
+    try {
+        field->Clear();
+    } catch (const std::exception&) {
+        return false;
+    }
+    edit.SetColor(Red);
+    return true;
+}
+
+}  // namespace scholing
