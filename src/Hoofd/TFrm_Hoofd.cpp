@@ -119,6 +119,8 @@ TFrm_Hoofd::~TFrm_Hoofd()
 {
     dataModule_.OnNewRecord = nullptr;
     dataModule_.OnInfoText = nullptr;
+    dataModule_.OnExpenseStateChange = nullptr;
+    dataModule_.OnShareStateChange = nullptr;
     GetApplication().OnException = nullptr;
 }
 
@@ -126,6 +128,8 @@ void TFrm_Hoofd::BindEvents()
 {
     dataModule_.OnNewRecord = [this] { Tbl_Pga_ScholingNewRecord(); };
     dataModule_.OnInfoText = [this](const std::string& text) { RichEdit1.SetText(text); };
+    dataModule_.OnExpenseStateChange = [this](const Table& t) { DtSrc_Pga_ScholingStateChange(t); };
+    dataModule_.OnShareStateChange = [this](const Table& t) { DtSrc_ScholingAlgStateChange(t); };
 
     OnCreate = [this](Form& f) { FormCreate(f); };
     OnShow = [this](Form& f) { FormShow(f); };
@@ -133,6 +137,7 @@ void TFrm_Hoofd::BindEvents()
     OnCloseQuery = [this](Form& f, bool& canClose) { GTDBForm1GTOnCloseQuery(f, canClose); };
     OnClose = [this](Form& f) { FormClose(f); };
     OnMoved = [this](Form& f, Point topLeft) { WMMove(f, topLeft); };
+    OnResize = [this](Form& f) { GTDBForm1GTOnResize(f); };
     OnPlaybackEndedOpen = [this](Form& f) { PlaybackEndedOpen(f); };
 
     PageControl1.OnChanging = [this](PageControl& p, int newIndex, bool& allow) {
@@ -170,6 +175,14 @@ void TFrm_Hoofd::BindEvents()
     OnKeyDown = [this](Control& c, int& key, ShiftState shift) { FormKeyDown(c, key, shift); };
     OnSystemCommand = [this](Form& f, SystemCommand command) { FormSystemCommand(f, command); };
     PageControl1.OnExit = [this](Control& c) { PageControl1Exit(c); };
+    for (StatusBar* bar : {static_cast<StatusBar*>(&StatusBar_Scholing), static_cast<StatusBar*>(&StatusBar_Aandeel)}) {
+        bar->OnDrawPanel = [this](StatusBar& b, Canvas& canvas, int panel, const Rect& rect) {
+            StatusBar_ScholingDrawPanel(b, canvas, panel, rect);
+        };
+    }
+    StatusBar_Overzicht.OnDrawPanel = [this](StatusBar& b, Canvas& canvas, int panel, const Rect& rect) {
+        StatusBar_OverzichtDrawPanel(b, canvas, panel, rect);
+    };
 }
 
 void TFrm_Hoofd::FormCreate(Form&)
@@ -195,7 +208,7 @@ void TFrm_Hoofd::FormShow(Form& sender)
     WMMove(sender, BoundsRect().TopLeft());
     GetApplication().GetBackend().SetForeignWindowVisible(call_.hostWindowHandle, false);
     PageControl1.SetActivePageIndex(0);
-    DBGrid_Scholing.SetDefaultRowHeight(20);
+    FitGridRowsToItsFont();
     dataModule_.OpenAndLinkTables(call_);
     if (dataModule_.TablesLinked()) DBGrid_Scholing.SetFocus();
 }

@@ -56,6 +56,15 @@ public:
     void WMMove(Form& sender, Point topLeft);
     // A playback script ended and its close was refused: the window goes without writing back.
     void PlaybackEndedOpen(Form& sender);
+    // The status bars (TFrm_HoofdStatus.cpp).
+    void DtSrc_Pga_ScholingStateChange(const Table& lines);
+    void DtSrc_ScholingAlgStateChange(const Table& answers);
+    void StatusBar_ScholingDrawPanel(StatusBar& sender, Canvas& canvas, int panel, const Rect& rect);
+    void StatusBar_OverzichtDrawPanel(StatusBar& sender, Canvas& canvas, int panel, const Rect& rect);
+
+    // The layout pass after every rescale (TFrm_HoofdLayout.cpp).
+    void GTDBForm1GTOnResize(Form& sender);
+
     // Every error no other handler caught (TFrm_HoofdErrors.cpp).
     void HandleWindowError(const std::exception& error);
 
@@ -171,6 +180,10 @@ private:
     bool DoubleThresholdAnswered() const;
     bool HasFiscalPartner() const;
     void PostAndReaggregateFocused();
+    void DrawDeclarant(StatusBar& bar, Canvas& canvas, int panel, const Rect& rect);
+    void NormalizeLabelHeights();
+    void LayoutExpenseGrid();
+    void FitGridRowsToItsFont();
     void AskToDeleteExpenseLine();
     // Bad input of the focused field cleared and marked red; false when nothing was repaired.
     bool RepairFocusedInput(const std::exception& error);

@@ -1,5 +1,8 @@
 #include "Scholing/LibraryPlatform.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "environment/SettingsStore.h"
 #include "environment/Shell.h"
 #include "forms/Backend.h"
@@ -19,6 +22,20 @@
 #endif
 
 namespace scholing {
+
+std::optional<Size> ScreenSizeSetting()
+{
+    const char* text = std::getenv("SCHOLING_SCREEN");
+    if (!text) return std::nullopt;
+    int width = 0;
+    int height = 0;
+    char x = 0;
+    char rest = 0;
+    // "1280x1024"; anything else is no setting.
+    if (std::sscanf(text, "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') return std::nullopt;
+    if (width < 1 || height < 1 || width > 32767 || height > 32767) return std::nullopt;
+    return Size{width, height};
+}
 
 #ifdef _WIN32
 
@@ -46,10 +63,11 @@ std::vector<std::uint8_t> ReadLibraryResource(const std::string& name)
 
 std::unique_ptr<Backend> MakeLibraryBackend()
 {
-    if (auto backend = MakeX11Backend()) return backend;
+    const std::optional<Size> screen = ScreenSizeSetting();
+    if (auto backend = MakeX11Backend(screen)) return backend;
     // Without a window system the library paints into memory; cairo draws the text, so
     // screenshots read as the window would.
-    return std::make_unique<HeadlessBackend>(Size{1024, 768}, CairoSurface::Create);
+    return std::make_unique<HeadlessBackend>(screen.value_or(Size{1024, 768}), CairoSurface::Create);
 }
 
 std::unique_ptr<SettingsStore> MakeLibrarySettingsStore()

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "forms/Geometry.h"
 
 namespace scholing {
 
@@ -14,6 +17,9 @@ class Backend;
 class SettingsStore;
 class Shell;
 
+// SCHOLING_SCREEN ("1280x1024"): the screen size the window opens on where the platform lets a
+// tester choose it (the headless and the X11 backends); nothing when unset or unreadable.
+std::optional<Size> ScreenSizeSetting();
 std::unique_ptr<Backend> MakeLibraryBackend();
 std::unique_ptr<SettingsStore> MakeLibrarySettingsStore();
 std::unique_ptr<Shell> MakeLibraryShell();

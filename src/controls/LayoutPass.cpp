@@ -104,7 +104,6 @@ ExpenseGridLayout LayoutExpenseGrid(const ExpenseGridSizes& sizes)
     const std::vector<int> fitted = FitColumnsToGrid({widened.begin(), widened.end()}, sizes.grid);
     ExpenseGridLayout layout;
     layout.columns = {fitted[0], fitted[1], fitted[2]};
-    layout.tabHeight = TabHeight(sizes.screenFactor);
     layout.gridHeight = sizes.sheet.height - sizes.memoHeight - sizes.statusBarHeight - GridGap;
     layout.gridWidth = sizes.sheet.width - GridSideMargin(sizes.screenFactor);
     layout.memoTop = sizes.statusBarTop - sizes.memoHeight;

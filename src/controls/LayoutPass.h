@@ -52,7 +52,8 @@ ExpenseColumns ExpenseColumnShares(int gridWidth);
 // already add up to more (grids of 1 to 6 and of 9 pixels) nothing is widened.
 ExpenseColumns WidenDescriptionColumn(ExpenseColumns columns, int gridWidth);
 
-// The sizes the expense page has after the scaler's rescale.
+// The sizes the expense page has after the scaler's rescale, with PageControl1 already at its
+// new tab height (TabHeight), which the pages and their status bars follow at once.
 struct ExpenseGridSizes {
     GridFrame grid;       // DBGrid_Scholing
     Size sheet;           // TabSheet_Scholing
@@ -65,7 +66,6 @@ struct ExpenseGridSizes {
 // pass narrows the grid to its page; the next pass starts from the new width.
 struct ExpenseGridLayout {
     ExpenseColumns columns;
-    int tabHeight = 0;   // PageControl1
     int gridWidth = 0;
     int gridHeight = 0;  // the grid ends 5 pixels above the memo
     int memoTop = 0;     // the memo sits on the status bar

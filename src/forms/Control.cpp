@@ -327,7 +327,9 @@ void Control::Realign()
     Rect area = AlignRect();
     const auto place = [&](Align which) {
         for (Control* child : children_) {
-            if (child->align_ != which || !child->visible_) continue;
+            // A hidden client-aligned child takes no room from the others, and keeps the room
+            // it would fill: a page control's hidden pages are laid out like the shown one.
+            if (child->align_ != which || (!child->visible_ && which != Align::Client)) continue;
             switch (which) {
             case Align::Top:
                 child->SetBounds(area.left, area.top, area.Width(), child->Height());

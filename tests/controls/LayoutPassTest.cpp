@@ -92,21 +92,19 @@ TEST(LayoutPassTest, TheExpensePageGetsItsGridBetweenTopAndMemoAndTheMemoOnTheSt
         int barTop;
         int barHeight;
         int factor;
-        int tabHeight;
         int gridWidth;
         int gridHeight;
         int memoTop;
     };
     const Case cases[] = {
-        {{622, 409}, 145, 388, 21, 1, 27, 620, 238, 243},
-        {{1266, 890}, 316, 844, 46, 2, 54, 1262, 523, 528},
-        {{400, 300}, 100, 279, 21, 0, 0, 400, 174, 179},
+        {{622, 409}, 145, 388, 21, 1, 620, 238, 243},
+        {{1266, 890}, 316, 844, 46, 2, 1262, 523, 528},
+        {{400, 300}, 100, 279, 21, 0, 400, 174, 179},
     };
     for (const Case& c : cases) {
         const ExpenseGridLayout layout =
             LayoutExpenseGrid({ExpenseFrame(1000), c.sheet, c.memoHeight, c.barTop, c.barHeight, c.factor});
         const std::string where = std::to_string(c.sheet.width) + "x" + std::to_string(c.sheet.height);
-        EXPECT_EQ(layout.tabHeight, c.tabHeight) << where;
         EXPECT_EQ(layout.gridWidth, c.gridWidth) << where;
         EXPECT_EQ(layout.gridHeight, c.gridHeight) << where;
         EXPECT_EQ(layout.memoTop, c.memoTop) << where;

@@ -267,6 +267,7 @@ void X11Backend::Wake()
 
 Size X11Backend::ScreenSize() const
 {
+    if (screen_) return *screen_;
     const int screen = DefaultScreen(display_);
     return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
 }

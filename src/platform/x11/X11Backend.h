@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "forms/Backend.h"
@@ -36,7 +37,9 @@ public:
                                  MessageIcon icon, MessageButtons buttons) override;
     bool ProcessEvents(bool wait) override;
     void Wake() override;
+    // The X screen's size, or the one set in its place.
     Size ScreenSize() const override;
+    void SetScreenSize(std::optional<Size> screen) { screen_ = screen; }
     int VerticalScrollBarWidth() const override { return 16; }
     void Beep() override;
     void SetForeignWindowVisible(std::uintptr_t handle, bool visible) override;
@@ -66,6 +69,7 @@ public:
 
 private:
     _XDisplay* display_ = nullptr;
+    std::optional<Size> screen_;
     int wakePipe_[2] = {-1, -1};
     bool wakePending_ = false;
     unsigned wakes_ = 0;

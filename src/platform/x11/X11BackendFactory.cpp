@@ -7,12 +7,14 @@
 
 namespace scholing {
 
-std::unique_ptr<Backend> MakeX11Backend()
+std::unique_ptr<Backend> MakeX11Backend(std::optional<Size> screen)
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return nullptr;
     try {
-        return std::make_unique<X11Backend>(display);
+        auto backend = std::make_unique<X11Backend>(display);
+        backend->SetScreenSize(screen);
+        return backend;
     } catch (const Error&) {
         return nullptr;
     }

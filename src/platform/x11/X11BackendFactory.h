@@ -2,13 +2,14 @@
 // The X backend for the code that wires one in, without the X headers.
 
 #include <memory>
+#include <optional>
 
 #include "forms/Backend.h"
 
 namespace scholing {
 
 // The backend of the X server $DISPLAY names; null when DISPLAY is unset or empty or the
-// server cannot be reached.
-std::unique_ptr<Backend> MakeX11Backend();
+// server cannot be reached. With a screen size, the window takes that as the screen's.
+std::unique_ptr<Backend> MakeX11Backend(std::optional<Size> screen);
 
 }  // namespace scholing

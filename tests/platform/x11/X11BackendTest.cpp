@@ -22,7 +22,7 @@ TEST(X11BackendTest, TheFactoryGivesABackendOnlyForADisplayThatOpens)
     const Case cases[] = {{ours, true}, {std::nullopt, false}, {"", false}, {":7777", false}};
     for (const Case& c : cases) {
         test::ScopedEnvironmentVariable display("DISPLAY", c.display);
-        EXPECT_EQ(MakeX11Backend() != nullptr, c.backend) << c.display.value_or("(unset)");
+        EXPECT_EQ(MakeX11Backend(std::nullopt) != nullptr, c.backend) << c.display.value_or("(unset)");
     }
 }
 

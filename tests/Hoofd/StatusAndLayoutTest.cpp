@@ -1,0 +1,176 @@
+// The status bars, the sum-line rules and the layout pass as the window shows them, read from
+// its description and its painting.
+
+#include <string>
+#include <vector>
+
+#include "Hoofd/HoofdFixture.h"
+#include "forms/WindowDescription.h"
+
+namespace scholing {
+namespace {
+
+constexpr Color White{255, 255, 255};
+
+class StatusAndLayoutTest : public HoofdFixture {
+protected:
+    StatusAndLayoutTest()
+    {
+        household.AddTaxpayer(1, "J");
+        household.AddTotals(1);
+    }
+    // The description's line of one control.
+    std::string Described(const std::string& name)
+    {
+        Native().PaintNow();
+        const std::string description = DescribeWindow(*window);
+        const auto start = description.find(" " + name + " ");
+        if (start == std::string::npos) return {};
+        return description.substr(start + 1, description.find('\n', start) - start - 1);
+    }
+};
+
+TEST_F(StatusAndLayoutTest, TheFirstPanelFollowsTheStateOfThePagesTable)
+{
+    household.AddLine(1, "1", 100, "1");
+    TFrm_Hoofd& w = Open();
+    const auto firstPanel = [&](const char* bar) {
+        const std::string line = Described(bar);
+        const auto quote = line.find('"');
+        return line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+    };
+    EXPECT_EQ(firstPanel("StatusBar_Scholing"), "Bladeren");
+    Type("2");
+    EXPECT_EQ(firstPanel("StatusBar_Scholing"), "Wijzigen");
+    Key(Key::Down);  // posts, and opens a new line below the last
+    EXPECT_EQ(firstPanel("StatusBar_Scholing"), "Invoegen");
+    Key(Key::Escape);
+    EXPECT_EQ(firstPanel("StatusBar_Scholing"), "Bladeren");
+
+    ClickTab(w.TabSheet_Aandeel);
+    Type("4");
+    EXPECT_EQ(firstPanel("StatusBar_Aandeel"), "Invoegen") << "no answers row yet";
+    Click(w.DBEditDubbeleDrempel);
+    Type("N");
+    ClickTab(w.TabSheet_Overzicht);
+    EXPECT_EQ(firstPanel("StatusBar_Overzicht"), "") << "nobody sets it";
+}
+
+TEST_F(StatusAndLayoutTest, TheDeclarantPanelsNameTheDeclarantOnEveryBar)
+{
+    const struct {
+        int declarant;
+        const char* panels;  // the second and third panel, as described
+    } cases[] = {{1, "\" Belastingplichtige 1\" \" Bel.plichtige\""},
+                 {2, "\" Partner 1\" \" Partner\""},
+                 {0, "\"\" \"\""}};
+    household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
+                   "VALUES (1, 40, '1', 'N')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declarant);
+        TFrm_Hoofd& w = Open(c.declarant);
+        for (TabSheet* page : {&w.TabSheet_Scholing, &w.TabSheet_Aandeel, &w.TabSheet_Overzicht}) {
+            ClickTab(*page);
+            const std::string bar = page == &w.TabSheet_Scholing  ? "StatusBar_Scholing"
+                                    : page == &w.TabSheet_Aandeel ? "StatusBar_Aandeel"
+                                                                  : "StatusBar_Overzicht";
+            EXPECT_NE(Described(bar).find(c.panels), std::string::npos) << Described(bar);
+        }
+        window.reset();
+        dataModule.CloseTables();
+    }
+}
+
+TEST_F(StatusAndLayoutTest, TheProgressBarLiesOverTheFourthPanelAndTheShareBarHasNone)
+{
+    household.AddLine(1, "1", 100, "1");
+    TFrm_Hoofd& w = Open();
+    Native().PaintNow();
+    const Rect panel = w.StatusBar_Scholing.PanelRect(3);
+    const Rect progress = w.ProgressBar_Scholing.BoundsRect();
+    EXPECT_EQ(progress.Height(), w.StatusBar_Scholing.Height() - 5);
+    EXPECT_EQ(progress.TopLeft(), panel.TopLeft());
+    EXPECT_EQ(progress.Width(), panel.Width());
+    EXPECT_GT(progress.Width(), 0);
+    const Rect shareBar = w.StatusBar_Aandeel.PanelRect(3);
+    EXPECT_NE(w.ProgressBar_Scholing.Parent(), &w.StatusBar_Aandeel);
+    EXPECT_GT(shareBar.Width(), 0);
+
+    Type("7");
+    ClickTab(w.TabSheet_Aandeel);  // re-aggregates: six statements
+    EXPECT_EQ(w.ProgressBar_Scholing.Max(), 6);
+    EXPECT_EQ(w.ProgressBar_Scholing.Position(), 0) << "back to empty at the end";
+    EXPECT_EQ(w.ProgressBar_Scholing.Parent(), &w.StatusBar_Scholing);
+}
+
+TEST_F(StatusAndLayoutTest, TheSumLinesDrawTheirRuleAndSignInWhiteOnTheBluePanel)
+{
+    household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
+                   "VALUES (1, 40, '1', 'N')");
+    household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = 250");
+    TFrm_Hoofd& w = Open();
+    ClickTab(w.TabSheet_Overzicht);
+    const RecordingDevice& paint = Native().PaintNow();
+    for (const TDBLineEdit* edit : {&w.DBLineEdit1, &w.DBLineEdit2}) {
+        SCOPED_TRACE(edit->Name());
+        const Rect r = edit->FormRect();
+        const int menu = w.MenuBarHeight();
+        const int y = r.bottom + edit->LineAfstand() + menu;
+        bool rule = false;
+        for (const PaintOperation& op : paint.Operations()) {
+            if (op.kind == PaintOperation::Kind::Line && op.color == White && op.rect.top == y &&
+                op.rect.left == r.left + 2 && op.rect.right == r.right + 6)
+                rule = true;
+        }
+        EXPECT_TRUE(rule) << "a white rule five pixels below the edit";
+        const PaintOperation* sign = nullptr;
+        for (const PaintOperation& op : paint.Operations())
+            if (op.kind == PaintOperation::Kind::Text && op.text == edit->Sign()) sign = &op;
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ(sign->color, White);
+        EXPECT_EQ(sign->background, (Color{0, 106, 157}));
+        EXPECT_EQ(sign->rect.left, r.right + 12);
+    }
+}
+
+TEST_F(StatusAndLayoutTest, OnEveryScreenTheTitlesTabsAndRowsHoldTheirText)
+{
+    const struct {
+        Size screen;
+        int tabHeight;  // the pass's, after the TabHeight setting of the creation
+    } screens[] = {{{1024, 768}, 27}, {{1280, 1024}, 54}, {{1920, 1080}, 81}};
+    household.AddLine(1, "1", 100, "1");
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.screen.width) + "x" + std::to_string(s.screen.height));
+        backend.SetScreenSize(s.screen);
+        TFrm_Hoofd& w = Open();
+        DBGrid& grid = w.DBGrid_Scholing;
+        // A later rescale runs the pass again.
+        w.SetBounds(w.Left(), w.Top(), w.Width(), w.Height() - 10);
+        EXPECT_EQ(w.PageControl1.TabHeight(), s.tabHeight);
+        EXPECT_EQ(w.PageControl1.TabWidth(), (w.Width() - 12) / 3);
+        int columns = 0;
+        for (int i = 0; i < grid.ColumnCount(); ++i) {
+            const DBGridColumn& column = grid.Column(i);
+            columns += column.Width();
+            EXPECT_GE(column.Width(), grid.MeasureText(column.FieldName(), column.TitleFont()).width + 4)
+                << column.FieldName() << ": the title whole";
+        }
+        EXPECT_LE(columns, grid.DataArea().Width()) << "every column in view";
+        const int lineHeight = grid.MeasureText("Ag", grid.GetFont()).height;
+        EXPECT_GE(grid.DefaultRowHeight(), lineHeight + 2) << "the row holds its text";
+        EXPECT_GE(grid.TitleHeight(), grid.MeasureText("Ag", grid.Column(0).TitleFont()).height + 2);
+        for (int page = 0; page < w.PageControl1.PageCount(); ++page) {
+            const TabSheet& sheet = w.PageControl1.Page(page);
+            EXPECT_GE(w.PageControl1.TabWidth(), w.PageControl1.MeasureText(sheet.Caption(), w.PageControl1.GetFont()).width)
+                << sheet.Caption();
+        }
+        EXPECT_EQ(w.Memo_Scholing.FormRect().bottom, w.StatusBar_Scholing.FormRect().top) << "the memo on the bar";
+        EXPECT_EQ(grid.FormRect().bottom + 5, w.Memo_Scholing.FormRect().top);
+        window.reset();
+        dataModule.CloseTables();
+    }
+}
+
+}  // namespace
+}  // namespace scholing
