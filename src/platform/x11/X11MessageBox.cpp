@@ -32,18 +32,6 @@ Font TextFont()
     return Font{};
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return lines;
-        start = end + 1;
-    }
-}
-
 void SetProperty(Display* display, Window window, Atom property, Atom type, const std::vector<Atom>& values)
 {
     XChangeProperty(display, window, property, type, 32, PropModeReplace,
@@ -51,6 +39,20 @@ void SetProperty(Display* display, Window window, Atom property, Atom type, cons
 }
 
 }  // namespace
+
+std::vector<std::string> MessageBoxLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::erase(line, '\r');
+        lines.push_back(std::move(line));
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
+}
 
 X11MessageBox::X11MessageBox(X11Backend& backend, unsigned long owner, const std::string& caption,
                              const std::string& text, MessageIcon icon, MessageButtons buttons)
@@ -120,7 +122,7 @@ X11MessageBox::~X11MessageBox()
 void X11MessageBox::Layout(const std::string& text)
 {
     const Font font = TextFont();
-    lines_ = SplitLines(text);
+    lines_ = MessageBoxLines(text);
     lineHeight_ = backend_.MeasureText("Ag", font).height;
     int textWidth = 0;
     for (const auto& line : lines_) textWidth = std::max(textWidth, backend_.MeasureText(line, font).width);

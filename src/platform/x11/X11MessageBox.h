@@ -18,6 +18,10 @@ namespace scholing {
 
 class X11Backend;
 
+// The lines a box shows for its text. A carriage return belongs to the line break, as in a
+// Windows message box ("\n\r" after "Fout bij openen tabellen "): it is not drawn.
+std::vector<std::string> MessageBoxLines(const std::string& text);
+
 class X11MessageBox {
 public:
     // owner: the X window the box belongs to (0: none).

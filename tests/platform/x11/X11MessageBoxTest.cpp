@@ -6,6 +6,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/x11/X11MessageBox.h"
 #include "platform/x11/X11TestSupport.h"
 
 namespace scholing {
@@ -76,6 +77,14 @@ private:
     Seen seen_;
     std::thread thread_;
 };
+
+TEST(X11MessageBoxTest, LineBreaksSplitTheTextAndCarriageReturnsAreNotDrawn)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(MessageBoxLines("Fout bij openen tabellen \n\rvergrendeld"), (Lines{"Fout bij openen tabellen ", "vergrendeld"}));
+    EXPECT_EQ(MessageBoxLines("een\n\ntwee"), (Lines{"een", "", "twee"}));
+    EXPECT_EQ(MessageBoxLines("Regel verwijderen ?"), (Lines{"Regel verwijderen ?"}));
+}
 
 TEST(X11MessageBoxTest, TheUserAnswersTheBoxOfTheOwnerWindow)
 {
