@@ -76,13 +76,6 @@ TEST(ExpenseCellColorsTest, TheCurrentLineFollowsTheTableStateAndNegativeAmounts
 
 class ExpenseGridTest : public TestFormFixture {
 protected:
-    void ShowWithLines(int count)
-    {
-        database.AddLines(count);
-        OpenTables();
-        ui.form.ShowForm();
-        ui.grid.SetFocus();
-    }
     int Stored() const { return database.Count("Regels.db"); }
 
     RecordingMessages messages;

@@ -13,13 +13,6 @@ namespace {
 
 class GridTest : public TestFormFixture {
 protected:
-    void ShowWithLines(int count)
-    {
-        database.AddLines(count);
-        OpenTables();
-        ui.form.ShowForm();
-        ui.grid.SetFocus();
-    }
     std::string Cell(const std::string& field) { return Lines().FieldByName(field).AsString(); }
 };
 

@@ -10,13 +10,6 @@ namespace {
 
 class GridColumnsAndEditorTest : public TestFormFixture {
 protected:
-    void ShowWithLines(int count)
-    {
-        database.AddLines(count);
-        OpenTables();
-        ui.form.ShowForm();
-        ui.grid.SetFocus();
-    }
     void AllowColumnMoving()
     {
         GridOptions options = ui.grid.Options();

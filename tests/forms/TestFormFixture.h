@@ -22,6 +22,14 @@ protected:
         database.lines.Open();
         database.general.Open();
     }
+    // The form shown on count stored lines, the grid focused.
+    void ShowWithLines(int count)
+    {
+        database.AddLines(count);
+        OpenTables();
+        ui.form.ShowForm();
+        ui.grid.SetFocus();
+    }
     HeadlessWindow& Window() { return user.Window(); }
     void Key(int virtualKey, ShiftState shift = {}) { user.Key(virtualKey, shift); }
     void Ctrl(int virtualKey) { user.Ctrl(virtualKey); }
