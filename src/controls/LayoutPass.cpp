@@ -1,9 +1,8 @@
 #include "controls/LayoutPass.h"
 
-#include <exception>
 #include <numeric>
 
-#include "base/MessageBoxService.h"
+#include "base/ErrorTrap.h"
 #include "base/RoundAwayFromZero.h"
 #include "forms/DBGrid.h"
 #include "forms/StatusBar.h"
@@ -117,12 +116,10 @@ std::array<int, 3> StatusPanelWidths(int windowWidth)
 
 void SetStatusPanelWidths(StatusBar& bar, int windowWidth, MessageBoxService& messages)
 {
-    try {
+    RunTrapped({"Fout: Statusbarvakjes", MessageIcon::Warning, "", false}, messages, [&] {
         const std::array<int, 3> widths = StatusPanelWidths(windowWidth);
         for (int panel = 0; panel < 3; ++panel) bar.SetPanelWidth(panel, widths[panel]);
-    } catch (const std::exception&) {
-        messages.Show("Fout: Statusbarvakjes", MessageIcon::Warning, MessageButtons::Ok);
-    }
+    });
 }
 
 int GridRowHeight(int lineHeight)
