@@ -161,6 +161,11 @@ void TDataModule1::OpenAndLinkTables(const CallValues& call)
     if (!done || !linked_) CloseTables();
 }
 
+std::shared_ptr<Database> TDataModule1::Connection() const
+{
+    return Database::ForAlias(Alias, session_.NetworkControlDirectory());
+}
+
 void TDataModule1::CloseTables()
 {
     linked_ = false;

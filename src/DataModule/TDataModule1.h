@@ -9,11 +9,13 @@
 // category totals stale. Events that nobody bound are skipped.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/CallValues.h"
 #include "base/MessageBoxService.h"
 #include "tablestore/DataSource.h"
+#include "tablestore/Database.h"
 #include "tablestore/Query.h"
 #include "tablestore/Session.h"
 #include "tablestore/Table.h"
@@ -56,6 +58,9 @@ public:
     bool TablesLinked() const { return linked_; }
     // Closes every open set.
     void CloseTables();
+    // The connection of the alias every set and the query work on, for a transaction across
+    // them.
+    std::shared_ptr<Database> Connection() const;
 
     // Event handlers.
     void DataModuleCreate();

@@ -7,6 +7,7 @@
 
 #include "DataModule/TDataModule1.h"
 #include "base/ErrorTrap.h"
+#include "tablestore/Transaction.h"
 
 namespace scholing {
 
@@ -36,6 +37,8 @@ void CategoryTotals::Reaggregate()
 
     Query& query = dataModule_.Qry_Totalen;
     const bool applied = RunTrapped({"Fout in berekening Studiekosten"}, messages_, [&] {
+        // All six totals or none: a failure rolls back the statements already applied.
+        Transaction transaction(dataModule_.Connection());
         for (const auto& entry : entries) {
             query.SQL().clear();
             query.SQL().push_back(std::string("UPDATE \"Tot_Pga.db\" SET ") + entry.totalField + " = (SELECT SUM (" +
@@ -47,6 +50,7 @@ void CategoryTotals::Reaggregate()
             query.ExecSQL();
             progress_(++position, maximum);
         }
+        transaction.Commit();
     });
 
     dataModule_.Tbl_Totalen.Refresh();

@@ -6,6 +6,7 @@
 #include "DataModule/TDataModule1.h"
 #include "base/ErrorTrap.h"
 #include "base/RoundAwayFromZero.h"
+#include "tablestore/Transaction.h"
 
 namespace scholing {
 
@@ -55,12 +56,26 @@ void ResultWriteBack::WriteBackAndClose()
     }
     RunTrapped({"Fout bij afsluiten"}, messages_, [&] {
         const Table& totals = dm.Tbl_Totalen;
-        WriteAndSave(dm.Tbl_B_EindTotalen, "PGA_SCHOLING",
-                     WholeEurosAwayFromZero(totals.FieldByName("CALC_DEELBELPL").AsCurrency()));
-        WriteAndSave(dm.Tbl_P_EindTotalen, "PGA_SCHOLING",
-                     WholeEurosAwayFromZero(totals.FieldByName("CALC_DEELPARTNER").AsCurrency()));
-        // A threshold left null by an unanswered question is written as 0.
-        WriteAndSave(dm.Tbl_Tot_Pga, "DR_SCHOLING", totals.FieldByName("CALC_STUDIEDREMPEL").AsCurrency());
+        Table* const written[] = {&dm.Tbl_B_EindTotalen, &dm.Tbl_P_EindTotalen, &dm.Tbl_Tot_Pga};
+        Transaction transaction(dm.Connection());
+        try {
+            WriteAndSave(dm.Tbl_B_EindTotalen, "PGA_SCHOLING",
+                         WholeEurosAwayFromZero(totals.FieldByName("CALC_DEELBELPL").AsCurrency()));
+            WriteAndSave(dm.Tbl_P_EindTotalen, "PGA_SCHOLING",
+                         WholeEurosAwayFromZero(totals.FieldByName("CALC_DEELPARTNER").AsCurrency()));
+            // A threshold left null by an unanswered question is written as 0.
+            WriteAndSave(dm.Tbl_Tot_Pga, "DR_SCHOLING", totals.FieldByName("CALC_STUDIEDREMPEL").AsCurrency());
+            transaction.Commit();
+        } catch (...) {
+            transaction.Rollback();
+            // A set that posted shows its row as posted; the next attempt must start from the
+            // row the rollback left, a row it inserted being gone. A refused value stays pending.
+            for (Table* table : written) {
+                if (table->State() == DataSetState::Browse) table->Refresh();
+            }
+            throw;
+        }
+        // Outside the transaction: a failure there must not undo what the user typed.
         PostPendingEdits();
         dm.CloseTables();
     });

@@ -2,9 +2,11 @@
 // The results leaving the library when the window closes: each person's share in whole euros
 // (rounded away from zero) into B_Totalen.DB and P_Totalen.DB, the applied threshold into
 // Tot_Pga, then the pending edits and the closing of the tables.
-// Guarantees: the three writes run in that order, each saved to disk before the next starts;
-// a host table without a row for the taxpayer gets one. The first failure stops the remaining
-// steps and is reported: what was saved stays saved, and the tables not yet closed stay open.
+// Guarantees: the three writes run in that order in one transaction, so both shares and the
+// threshold reach the disk together or none of them does; a host table without a row for the
+// taxpayer gets one. The first failure stops the remaining steps and is reported: a failed
+// write rolls back the other two (a refused value stays pending in its set), a failure
+// after them leaves them saved, and the tables not yet closed stay open.
 
 namespace scholing {
 

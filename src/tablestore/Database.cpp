@@ -167,14 +167,36 @@ void Database::Execute(const std::string& sql, const std::string& what)
     const int code = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (code == SQLITE_OK) return;
-    // A script stopped halfway must not leave its transaction, and its locks, behind.
+    const std::string text = FailureText(what, path_, handle_, code);
+    // A script stopped halfway must not leave its transaction, and its locks, behind; a
+    // Transaction's own is its owner's to end.
+    if (!inTransaction_ && !sqlite3_get_autocommit(handle_)) Rollback();
+    throw DatabaseError(text);
+}
+
+void Database::Begin()
+{
+    Execute("BEGIN IMMEDIATE", "beginnen van een transactie");
+    inTransaction_ = true;
+}
+
+void Database::Commit()
+{
+    Execute("COMMIT", "vastleggen van een transactie");
+    inTransaction_ = false;
+}
+
+void Database::Rollback() noexcept
+{
+    inTransaction_ = false;
+    // Some failures (a full disk, an I/O error) have rolled it back already.
     if (!sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw DatabaseError(FailureText(what, path_, handle_, code));
+    ++rollbacks_;
 }
 
 std::int64_t Database::ChangeCount() const
 {
-    return sqlite3_total_changes64(handle_);
+    return sqlite3_total_changes64(handle_) + rollbacks_;
 }
 
 std::int64_t Database::LastInsertRowid() const

@@ -9,8 +9,9 @@
 //   strings accepted in data statements (so the category-total statements run as written)
 //   and refused in schema statements, synchronous=FULL, and a busy timeout, so that a write
 //   meeting another program's lock waits before it fails.
-// - There are no open transactions between calls: every statement runs in autocommit and is
-//   reset when its use ends, so a write is on disk when it returns and no lock is held.
+// - There are no open transactions between calls: every statement runs in autocommit, unless
+//   a Transaction holds the connection, and is reset when its use ends, so a write is on disk
+//   when it returns (or when its transaction commits) and no lock is held.
 // - Every failure raises a DatabaseError with a Dutch message that names the file.
 
 #include <cstdint>
@@ -59,8 +60,8 @@ public:
     // A fixed script of statements without parameters.
     void Execute(const std::string& sql, const std::string& what);
 
-    // Rows inserted, changed or deleted through this connection so far: cached rows are valid
-    // while it stays the same.
+    // Grows with every row inserted, changed or deleted through this connection and with every
+    // rollback: cached rows are valid while it stays the same.
     std::int64_t ChangeCount() const;
     std::int64_t LastInsertRowid() const;
     int Changes() const;
@@ -69,7 +70,12 @@ public:
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
 private:
+    friend class Transaction;
+
     Database(std::string path, bool create, std::string networkControlDirectory);
+    void Begin();
+    void Commit();
+    void Rollback() noexcept;
 
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
@@ -80,6 +86,8 @@ private:
     std::string networkControlDirectory_;
     sqlite3* handle_ = nullptr;
     std::map<std::string, CachedStatement> statements_;  // by SQL text
+    bool inTransaction_ = false;  // a Transaction holds the connection
+    std::int64_t rollbacks_ = 0;  // rows a rollback restored are changes too
 };
 
 }  // namespace scholing

@@ -25,10 +25,11 @@
 //              OnNewRecord; AfterInsert. The row is not modified by that.
 //   Post       outside Edit or Insert a DatabaseError. Otherwise: every data link's
 //              UpdateData, then the data source's OnUpdateData; BeforePost; the write,
-//              committed to disk before Post returns; state Browse; AfterPost; data links
-//              told. A write the database refuses raises a DatabaseError and leaves the state
-//              and the buffer as they were: nothing typed is lost. A handler that moves or
-//              posts the set before the write gets a DatabaseError.
+//              committed to disk before Post returns (inside a Transaction: when it
+//              commits); state Browse; AfterPost; data links told. A write the database
+//              refuses raises a DatabaseError and leaves the state and the buffer as they
+//              were: nothing typed is lost. A handler that moves or posts the set before the
+//              write gets a DatabaseError.
 //   Cancel     drops the buffer; Browse.
 //   Delete     in Insert: a Cancel. In Browse or Edit on a row: deletes it (a pending edit
 //              goes with it); AfterDelete. On an empty set: a DatabaseError.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "DataModule/DataModuleFixture.h"
+#include "RawConnection.h"
+#include "tablestore/Database.h"
 
 namespace scholing {
 namespace {
@@ -123,7 +126,7 @@ TEST_F(CategoryTotalsTest, UpToDateTotalsRunNoStatement)
     EXPECT_TRUE(progress.log.empty());
 }
 
-TEST_F(CategoryTotalsTest, FailingStatementStopsTheRestAndLeavesTheTotalsStale)
+TEST_F(CategoryTotalsTest, FailingStatementStopsTheRestRollsBackTheOthersAndLeavesTheTotalsStale)
 {
     const char* const statements[] = {
         "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\n"
@@ -157,10 +160,10 @@ TEST_F(CategoryTotalsTest, FailingStatementStopsTheRestAndLeavesTheTotalsStale)
         Totals().Reaggregate();
 
         EXPECT_EQ(dm.Qry_Totalen.Text(), statements[failing]);
+        // The statements before the failing one are rolled back with it.
         for (int k = 0; k < 6; ++k) {
-            const double expected = k < failing ? 100 : 9;
-            EXPECT_EQ(Stored(TotalFields[k]), expected) << TotalFields[k];
-            EXPECT_EQ(dm.Tbl_Totalen.FieldByName(TotalFields[k]).AsCurrency(), Euros(expected)) << TotalFields[k];
+            EXPECT_EQ(Stored(TotalFields[k]), 9) << TotalFields[k];
+            EXPECT_EQ(dm.Tbl_Totalen.FieldByName(TotalFields[k]).AsCurrency(), Euros(9)) << TotalFields[k];
         }
         ASSERT_EQ(messages.shown.size(), 1u);
         const std::string prefix = "Fout in berekening Studiekosten\n";
@@ -178,8 +181,45 @@ TEST_F(CategoryTotalsTest, FailingStatementStopsTheRestAndLeavesTheTotalsStale)
     db.Exec("DROP TRIGGER refuse");
     dm.OpenAndLinkTables(call);
     Totals().Reaggregate();
-    EXPECT_EQ(Stored("SCHOOL_CAT7"), 100);
+    for (const char* field : TotalFields) EXPECT_EQ(Stored(field), 100) << field;
     EXPECT_TRUE(dm.TotalsUpToDate());
+}
+
+TEST_F(CategoryTotalsTest, AnotherProgramsLockAppliesNoTotal)
+{
+    struct Case {
+        const char* what;
+        const char* other;  // what the other connection holds during the re-aggregation
+    };
+    const Case cases[] = {
+        {"writing: no statement begins", "BEGIN IMMEDIATE"},
+        {"reading: the commit fails", "BEGIN; SELECT COUNT(*) FROM \"Tot_Pga.db\""},
+    };
+    const int defaultTimeout = Database::BusyTimeout();
+    Database::SetBusyTimeout(200);
+    db.AddTotals(TaxpayerId);
+    for (const char* cat : {"1", "4"}) db.AddLine(TaxpayerId, cat, 100, "1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetEveryTotalToNine();
+        messages.shown.clear();
+        dm.OpenAndLinkTables(call);
+        dm.SetTotalsUpToDate(false);
+        RawConnection other((std::filesystem::path(db.Directory()) / Database::FileName).string());
+        other.Exec(c.other);
+
+        Totals().Reaggregate();
+
+        other.Exec("ROLLBACK");
+        for (const char* field : TotalFields) EXPECT_EQ(Stored(field), 9) << field;
+        EXPECT_EQ(dm.Tbl_Totalen.FieldByName("SCHOOL_CAT1").AsCurrency(), Euros(9));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text.rfind("Fout in berekening Studiekosten\n", 0), 0u) << messages.shown[0].text;
+        EXPECT_NE(messages.shown[0].text.find("vergrendeld"), std::string::npos) << messages.shown[0].text;
+        EXPECT_FALSE(dm.TotalsUpToDate());
+        dm.CloseTables();
+    }
+    Database::SetBusyTimeout(defaultTimeout);
 }
 
 }  // namespace

@@ -176,43 +176,74 @@ TEST_F(ResultWriteBackTest, HostTablesWithoutARowForTheTaxpayerGetOne)
     EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 0);
 }
 
-TEST_F(ResultWriteBackTest, FailureWritingThePartnerKeepsTheTaxpayerAndLeavesTheTablesOpen)
+TEST_F(ResultWriteBackTest, AFailedWriteLeavesBothSharesAndTheThresholdUntouchedAndTheTablesOpen)
 {
-    Arrange("SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300, DR_SCHOLING = 77", "N", 40);
-    db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5); "
-            "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5); "
-            "CREATE TRIGGER refuse BEFORE UPDATE ON \"P_Totalen.DB\" BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
-    dm.OpenAndLinkTables(call);
+    struct Case {
+        const char* refusing;  // the host table whose write fails
+        Table TDataModule1::*pendingSet;
+        const char* pendingField;
+        bool hostRows;     // B_Totalen and P_Totalen hold a row for the taxpayer beforehand
+        Currency pending;  // the refused value, still in its set
+    };
+    const Case cases[] = {
+        {"B_Totalen.DB", &TDataModule1::Tbl_B_EindTotalen, "PGA_SCHOLING", true, Euros(1620)},
+        {"P_Totalen.DB", &TDataModule1::Tbl_P_EindTotalen, "PGA_SCHOLING", true, Euros(1080)},
+        {"Tot_Pga.db", &TDataModule1::Tbl_Tot_Pga, "DR_SCHOLING", true, Euros(500)},
+        {"P_Totalen.DB", &TDataModule1::Tbl_P_EindTotalen, "PGA_SCHOLING", false, Euros(1080)},
+        {"Tot_Pga.db", &TDataModule1::Tbl_Tot_Pga, "DR_SCHOLING", false, Euros(500)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.refusing) + (c.hostRows ? ", host rows" : ", no host rows"));
+        db.Exec("DELETE FROM \"Tot_Pga.db\"; DELETE FROM \"Pga_ScholingsAlg.db\"; DELETE FROM \"B_Totalen.DB\"; "
+                "DELETE FROM \"P_Totalen.DB\"");
+        Arrange("SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300, DR_SCHOLING = 77", "N", 40);
+        if (c.hostRows) {
+            db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5); "
+                    "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5)");
+        }
+        for (const char* event : {"INSERT", "UPDATE"}) {
+            db.Exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event + " ON \"" + c.refusing +
+                    "\" BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
+        }
+        messages.shown.clear();
+        dm.OpenAndLinkTables(call);
 
-    writeBack.WriteBackAndClose();
+        writeBack.WriteBackAndClose();
 
-    ASSERT_EQ(messages.shown.size(), 1u);
-    const std::string prefix = "Fout bij afsluiten\n";
-    EXPECT_EQ(messages.shown[0].text.substr(0, prefix.size()), prefix);
-    EXPECT_NE(messages.shown[0].text.find("schijf vol"), std::string::npos) << messages.shown[0].text;
-    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
-    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
-    EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 5);
-    EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 77);
-    for (const Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Belastingplichtige,
-                               &dm.Tbl_Totalen, &dm.Tbl_Tot_Pga, &dm.Tbl_B_EindTotalen}) {
-        EXPECT_EQ(table->State(), DataSetState::Browse) << table->Name();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const std::string prefix = "Fout bij afsluiten\n";
+        EXPECT_EQ(messages.shown[0].text.substr(0, prefix.size()), prefix);
+        EXPECT_NE(messages.shown[0].text.find("schijf vol"), std::string::npos) << messages.shown[0].text;
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+        const std::optional<double> untouchedShare = c.hostRows ? std::optional<double>(5) : std::nullopt;
+        EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), untouchedShare);
+        EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), untouchedShare);
+        EXPECT_EQ(Rows("B_Totalen.DB"), c.hostRows ? 1 : 0);
+        EXPECT_EQ(Rows("P_Totalen.DB"), c.hostRows ? 1 : 0);
+        EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 77);
+        const Table& pending = dm.*c.pendingSet;
+        for (const Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Belastingplichtige,
+                                   &dm.Tbl_Totalen, &dm.Tbl_Tot_Pga, &dm.Tbl_B_EindTotalen, &dm.Tbl_P_EindTotalen}) {
+            ASSERT_TRUE(table->Active()) << table->Name();
+            EXPECT_NO_THROW(table->CheckConsistency()) << table->Name();
+            EXPECT_EQ(table->State() == DataSetState::Browse, table != &pending) << table->Name();
+        }
+        // The refused value is still pending, not lost.
+        EXPECT_EQ(pending.FieldByName(c.pendingField).AsCurrency(), c.pending);
+
+        // Closing again, with the sets as they were left, completes the write-back.
+        db.Exec("DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE");
+        messages.shown.clear();
+        writeBack.WriteBackAndClose();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
+        EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 1080);
+        EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 500);
+        EXPECT_EQ(Rows("B_Totalen.DB"), 1);
+        EXPECT_EQ(Rows("P_Totalen.DB"), 1);
+        EXPECT_FALSE(dm.Tbl_P_EindTotalen.Active());
     }
-    // The refused value is still pending, not lost.
-    EXPECT_EQ(dm.Tbl_P_EindTotalen.State(), DataSetState::Edit);
-    EXPECT_EQ(dm.Tbl_P_EindTotalen.FieldByName("PGA_SCHOLING").AsCurrency(), Euros(1080));
-
-    // The next call uses the sets as they were left and completes the write-back.
-    db.Exec("DROP TRIGGER refuse");
-    messages.shown.clear();
-    dm.OpenAndLinkTables(call);
-    writeBack.WriteBackAndClose();
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
-    EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 1080);
-    EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 500);
-    EXPECT_FALSE(dm.Tbl_P_EindTotalen.Active());
 }
 
 TEST_F(ResultWriteBackTest, PostPendingEditsStoresTheEditedSetsOnly)

@@ -1,0 +1,165 @@
+// Transactions on a connection: all writes or none, the record sets' kept rows after a
+// rollback, locks met at the beginning and at the commit.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "base/Errors.h"
+#include "tablestore/Database.h"
+#include "tablestore/StoreFixture.h"
+#include "tablestore/Transaction.h"
+
+namespace scholing {
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class TransactionTest : public StoreTest {
+protected:
+    TransactionTest()
+    {
+        AddTaxpayer(7, "Jansen");
+        AddLine(7, "1", "eerste", 10);
+        AddLine(7, "2", "tweede", 20);
+    }
+    ~TransactionTest() override { Database::SetBusyTimeout(defaultTimeout_); }
+
+    std::shared_ptr<Database> Connection() const { return Database::ForDirectory(directory_); }
+
+    // The current line's description changed and posted.
+    static void Describe(Table& lines, const char* text)
+    {
+        lines.Edit();
+        lines.FieldByName("OMSCHRIJVING").SetText(text);
+        lines.Post();
+    }
+
+    int defaultTimeout_ = Database::BusyTimeout();
+};
+
+TEST_F(TransactionTest, WritesReachTheDiskTogetherOrNotAtAll)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Transaction&)> end;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"committed", [](Transaction& t) { t.Commit(); }, {"een", "twee", "nieuw"}},
+        {"scope left", [](Transaction&) {}, {"eerste", "tweede"}},
+        {"rolled back", [](Transaction& t) { t.Rollback(); }, {"eerste", "tweede"}},
+        {"error raised", [](Transaction&) { throw std::runtime_error("fout"); }, {"eerste", "tweede"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM \"Pga_Scholings.db\" WHERE NR > 2; "
+             "UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
+        auto lines = ExpenseLines();
+        lines->Open();
+        try {
+            Transaction transaction(Connection());
+            Describe(*lines, "een");
+            lines->Next();
+            Describe(*lines, "twee");
+            lines->Append();
+            lines->FieldByName("OMSCHRIJVING").SetText("nieuw");
+            lines->Post();
+            // Not on disk before the commit.
+            EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"),
+                        ElementsAre("eerste", "tweede"));
+            c.end(transaction);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), c.stored);
+        // No transaction is left behind: a post is on disk at once again.
+        lines->First();
+        Describe(*lines, "daarna");
+        EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR").front(), "daarna");
+    }
+}
+
+TEST_F(TransactionTest, ASetReadsTheRowsARollbackRestored)
+{
+    auto reader = ExpenseLines("reader");
+    auto writer = ExpenseLines("writer");
+    reader->Open();
+    writer->Open();
+    {
+        Transaction transaction(Connection());
+        writer->Last();
+        Describe(*writer, "binnen");
+        writer->Append();
+        writer->FieldByName("OMSCHRIJVING").SetText("ingevoegd");
+        writer->Post();
+        // The reader keeps the rows read inside the transaction.
+        reader->Next();
+        ASSERT_EQ(reader->FieldByName("OMSCHRIJVING").AsString(), "binnen");
+        ASSERT_EQ(reader->RecordCount(), 3);
+        reader->First();
+    }
+    reader->Next();
+    EXPECT_EQ(reader->FieldByName("OMSCHRIJVING").AsString(), "tweede");
+    EXPECT_EQ(reader->RecordCount(), 2);
+    EXPECT_NO_THROW(reader->CheckConsistency());
+
+    // The writer shows the inserted row until it refreshes; then the row the rollback left.
+    EXPECT_EQ(writer->FieldByName("OMSCHRIJVING").AsString(), "ingevoegd");
+    writer->Refresh();
+    EXPECT_EQ(writer->FieldByName("OMSCHRIJVING").AsString(), "tweede");
+    EXPECT_EQ(writer->RecordCount(), 2);
+    EXPECT_NO_THROW(writer->CheckConsistency());
+}
+
+TEST_F(TransactionTest, ALockHeldByAnotherProgramFailsTheBeginOrTheCommitAndWritesNothing)
+{
+    Database::SetBusyTimeout(200);
+    auto lines = ExpenseLines();
+    lines->Open();
+    RawConnection other(DatabaseFile());
+
+    // Another program writing: no transaction begins.
+    other.Exec("BEGIN IMMEDIATE");
+    try {
+        Transaction transaction(Connection());
+        ADD_FAILURE() << "began under another program's lock";
+    } catch (const DatabaseError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(DatabaseFile()));
+        EXPECT_THAT(error.what(), HasSubstr("vergrendeld"));
+    }
+    other.Exec("ROLLBACK");
+
+    // Another program reading: the writes wait in the transaction and the commit fails.
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other.Handle(), "SELECT NR FROM \"Pga_Scholings.db\"", -1, &reading, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    {
+        Transaction transaction(Connection());
+        Describe(*lines, "binnen");
+        EXPECT_THROW(transaction.Commit(), DatabaseError);
+    }
+    sqlite3_finalize(reading);
+    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("eerste", "tweede"));
+    lines->Refresh();
+    EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "eerste");
+}
+
+TEST_F(TransactionTest, OneTransactionAtATime)
+{
+    auto lines = ExpenseLines();
+    lines->Open();
+    Transaction outer(Connection());
+    EXPECT_THROW(Transaction inner(Connection()), DatabaseError);
+    Describe(*lines, "binnen");
+    outer.Commit();
+    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("binnen", "tweede"));
+}
+
+}  // namespace
+}  // namespace scholing
