@@ -11,3 +11,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # No libstdc++/libgcc/winpthread DLLs at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+# zlib from libz-mingw-w64-dev, its archive rather than its import library.
+set(ZLIB_USE_STATIC_LIBS ON)

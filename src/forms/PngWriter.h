@@ -1,6 +1,5 @@
 #pragma once
-// PNG files without any library: 8-bit RGB, deflate with the fixed codes. Exact, small for
-// window pictures, and the same bytes on every platform.
+// PNG files: 8-bit RGB, compressed by zlib. Exact, and small for window pictures.
 
 #include <string>
 
