@@ -2,6 +2,7 @@
 
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/IconFile.h"
+#include "base/Errors.h"
 #include "calculation/CategoryTotals.h"
 #include "calculation/ResultWriteBack.h"
 #include "controls/ExpenseGrid.h"
@@ -231,9 +232,13 @@ void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
 
 void TFrm_Hoofd::Reaggregate()
 {
-    CategoryTotals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
-        ShowReaggregationProgress(position, maximum);
-    }).Reaggregate();
+    try {
+        CategoryTotals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
+            ShowReaggregationProgress(position, maximum);
+        }).Reaggregate();
+    } catch (const IntegerOverflowError&) {
+        ReportTotalsOutOfRange();
+    }
 }
 
 void TFrm_Hoofd::ShowReaggregationProgress(int position, int maximum)

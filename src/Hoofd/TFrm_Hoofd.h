@@ -192,8 +192,12 @@ private:
     void RestoreHostWindow();
     // The field of the grid's selected column, by name; empty when none is selected.
     std::string SelectedExpenseField() const;
-    // The category totals follow the stored lines again, when they are stale.
+    // The category totals follow the stored lines again, when they are stale. Totals that
+    // money cannot hold refuse nothing: refusing the page change or the close over them would
+    // keep the user in the window for good.
     void Reaggregate();
+    // Once a call: the same totals fail on every read after the first.
+    void ReportTotalsOutOfRange();
     void ShowReaggregationProgress(int position, int maximum);
 
     class SettingsTarget;
@@ -202,6 +206,7 @@ private:
     TDataModule1& dataModule_;
     HoofdSurroundings surroundings_;
     CallValues call_;
+    bool totalsOutOfRangeReported_ = false;
 };
 
 }  // namespace scholing

@@ -121,24 +121,28 @@ std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post)
     if (!source) return {};
     std::string name;
     RunTrapped({"Fout: ", MessageIcon::Warning}, GetApplication(), [&] {
-        Table* set = source->DataSet();
-        if (!set || !set->Active()) return;
-        if (!Editing(*set)) {
-            // Edit would begin an insert here and store an empty row; the name still goes back,
-            // so totals follow a deleted last line.
-            if (set->IsEmpty()) {
-                name = set->Name();
-                return;
+        try {
+            Table* set = source->DataSet();
+            if (!set || !set->Active()) return;
+            if (!Editing(*set)) {
+                // Edit would begin an insert here and store an empty row; the name still goes back,
+                // so totals follow a deleted last line.
+                if (set->IsEmpty()) {
+                    name = set->Name();
+                    return;
+                }
+                set->Edit();
             }
-            set->Edit();
+            if (!Editing(*set)) return;
+            if (post) {
+                set->Post();
+                set->FlushBuffers();
+            }
+            name = set->Name();
+            set->Refresh();
+        } catch (const IntegerOverflowError&) {
+            ReportTotalsOutOfRange();
         }
-        if (!Editing(*set)) return;
-        if (post) {
-            set->Post();
-            set->FlushBuffers();
-        }
-        name = set->Name();
-        set->Refresh();
     });
     return name;
 }

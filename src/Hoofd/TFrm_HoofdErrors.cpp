@@ -1,5 +1,6 @@
 // The window's handler of every error that no other handler caught: bad input in the focused
-// field is cleared and marked red without a word; everything else is shown.
+// field is cleared and marked red without a word; totals that money cannot hold are reported
+// once a call; everything else is shown.
 
 #include <typeinfo>
 
@@ -19,8 +20,21 @@ constexpr Color Red{255, 0, 0};
 
 void TFrm_Hoofd::HandleWindowError(const std::exception& error)
 {
+    if (IsExactly<IntegerOverflowError>(error)) {
+        ReportTotalsOutOfRange();
+        return;
+    }
     const bool repaired = RepairFocusedInput(error);
     if (!repaired || IsExactly<Error>(error)) GetApplication().ShowException(error);
+}
+
+void TFrm_Hoofd::ReportTotalsOutOfRange()
+{
+    if (totalsOutOfRangeReported_) return;
+    totalsOutOfRangeReported_ = true;
+    GetApplication().Show("De totalen van de bedragen zijn te groot om te berekenen. Verbeter of verwijder de te "
+                          "grote bedragen.",
+                          MessageIcon::Error, MessageButtons::Ok);
 }
 
 bool TFrm_Hoofd::RepairFocusedInput(const std::exception& error)

@@ -118,6 +118,12 @@ bool DBEdit::AcceptsChar(unsigned char key) const
     return Edit::AcceptsChar(key);
 }
 
+void DBEdit::PasteRefused(Application& application, const std::string& pasted)
+{
+    if (const Field* field = GetField()) field->CheckText(pasted);
+    Edit::PasteRefused(application, pasted);
+}
+
 void DBEdit::Changed()
 {
     if (!loading_) modified_ = true;

@@ -48,6 +48,7 @@ protected:
     int TextLimit() const override;
     void Changed() override;
     TextAlign PaintAlignment() const override;
+    void PasteRefused(Application& application, const std::string& pasted) override;
 
 private:
     class Link;

@@ -83,6 +83,11 @@ bool DBGridEditorDelegate::CanModify()
     return CanOpen() && link_.Edit();
 }
 
+void DBGridEditorDelegate::CheckText(const std::string& text) const
+{
+    if (const Field* field = grid_.SelectedField()) field->CheckText(text);
+}
+
 bool DBGridEditorDelegate::AcceptsChar(unsigned char key) const
 {
     const Field* field = grid_.SelectedField();

@@ -5,6 +5,8 @@
 // change back; and keeps the editor over the current cell. The editor asks it whether it may
 // change its text and which characters it takes, and tells it when the user changed the text.
 
+#include <string>
+
 namespace scholing {
 
 class DataLink;
@@ -41,6 +43,8 @@ public:
     // For the editor.
     bool CanModify();
     bool AcceptsChar(unsigned char key) const;
+    // Raises the selected field's error for text that is no value of it.
+    void CheckText(const std::string& text) const;
     void TextChanged() { modified_ = true; }
 
 private:

@@ -161,10 +161,17 @@ void Edit::PasteFromClipboard(bool asTyped)
     if (pasted.empty()) return;
     std::u32string taken;
     if (!PassPasted(*form, pasted, asTyped, taken)) {
-        application.Beep();
+        std::string text;
+        for (const char32_t c : pasted) text += CodePointToUtf8(c);
+        PasteRefused(application, text);
         return;
     }
     Modify(taken, false);
+}
+
+void Edit::PasteRefused(Application& application, const std::string&)
+{
+    application.Beep();
 }
 
 bool Edit::PassPasted(Form& form, const std::u32string& pasted, bool asTyped, std::u32string& taken)

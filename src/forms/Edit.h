@@ -6,7 +6,8 @@
 // Ctrl+X cut, Shift+Insert and Ctrl+V paste, Ctrl+A selects all. Ctrl+C, Ctrl+X and Ctrl+V act
 // on their typed character (3, 24, 22) when it reaches the edit, so a key-press handler that
 // drops it turns them off. A paste takes the clipboard's text up to its first line break, whole or
-// not at all (with a beep): each character must be one the edit would take as typed, and
+// not at all (with a beep, or a data-aware edit's field's error for text that is no value of
+// the field): each character must be one the edit would take as typed, and
 // through Shift+Insert also one that the form's and the edit's key-press handlers let through
 // (as they leave it). A read-only edit copies but neither cuts nor pastes.
 
@@ -15,6 +16,8 @@
 #include "forms/Control.h"
 
 namespace scholing {
+
+class Application;
 
 enum class BorderStyle { None, Single };
 
@@ -71,6 +74,9 @@ protected:
     void StoreText(const std::string& text);
     // The alignment the text is painted in.
     virtual TextAlign PaintAlignment() const { return alignment_; }
+    // A paste refused for one of its characters: a beep; a data-aware edit first raises its
+    // field's error for text that is no value of the field.
+    virtual void PasteRefused(Application& application, const std::string& pasted);
 
     static constexpr Color SelectionColor{0, 0, 128};
 

@@ -57,6 +57,12 @@ void InplaceEditor::KeyPressHandlers(unsigned char& key)
     if (key != 0) grid_.DoKeyPress(key);
 }
 
+void InplaceEditor::PasteRefused(Application& application, const std::string& pasted)
+{
+    delegate_.CheckText(pasted);
+    Edit::PasteRefused(application, pasted);
+}
+
 bool InplaceEditor::AcceptsChar(unsigned char key) const
 {
     return (key < 32 || delegate_.AcceptsChar(key)) && Edit::AcceptsChar(key);

@@ -32,6 +32,7 @@ protected:
     void KeyPress(unsigned char& key) override;
     bool CanModify() override;
     void Changed() override;
+    void PasteRefused(Application& application, const std::string& pasted) override;
 
 private:
     DBGrid& grid_;

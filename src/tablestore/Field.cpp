@@ -28,17 +28,22 @@ std::int64_t WholeEuros(Currency value)
     return whole;
 }
 
-// A typed amount; one too large for money is as invalid as one that does not read.
+// The largest typed amount, either sign. A household would need more than 922,337 lines of it
+// before a category total, or the computation over the six of them, could leave Currency's
+// range (922,337,203,685,477 euros).
+constexpr double MaxTypedAmount = 999999999;
+
+// A typed amount; one that does not read, or is larger than MaxTypedAmount, is refused.
 template <class Kind>
 Currency TypedMoney(const std::string& text, const std::string& fieldName, const FormatSettings& settings)
 {
     double number = 0;
     if (!TextToFloat(text, number, settings)) throw Kind(InvalidValue(text, fieldName));
-    try {
-        return Currency::FromDouble(number);
-    } catch (const IntegerOverflowError&) {
-        throw Kind(InvalidValue(text, fieldName));
+    if (!(number >= -MaxTypedAmount && number <= MaxTypedAmount)) {
+        throw Kind("Het bedrag '" + text + "' is te groot voor veld '" + fieldName +
+                   "' (ten hoogste 999.999.999, ten minste -999.999.999)");
     }
+    return Currency::FromDouble(number);
 }
 
 bool FitsInteger(std::int64_t value)
@@ -211,9 +216,19 @@ void Field::SetText(const std::string& text)
         Store(TypedMoney<DatabaseError>(text, fieldName_, table_.Formats()));
         return;
     }
+    CheckText(text);
+    Store(std::int64_t{StrToInt(text)});
+}
+
+void Field::CheckText(const std::string& text) const
+{
+    if (type_ == FieldType::Text || text.empty()) return;
+    if (type_ == FieldType::Money) {
+        TypedMoney<DatabaseError>(text, fieldName_, table_.Formats());
+        return;
+    }
     std::int32_t number = 0;
     if (!TextToInt(text, number)) throw DatabaseError(InvalidValue(text, fieldName_));
-    Store(std::int64_t{number});
 }
 
 bool Field::IsValidChar(char32_t c) const

@@ -77,6 +77,9 @@ public:
     // Whether a typed character can be part of this field's text: numeric fields take the
     // digits, "+", "-", "E", "e" and the decimal separator; text fields take everything.
     bool IsValidChar(char32_t c) const;
+    // Raises what SetText would raise for text that is no value of this field's type, storing
+    // nothing.
+    void CheckText(const std::string& text) const;
 
     // Runs while a new value is being set; reading the field gives the new value.
     std::function<void(Field&)> OnValidate;

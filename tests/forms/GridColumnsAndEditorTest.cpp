@@ -124,7 +124,7 @@ TEST_F(GridColumnsAndEditorTest, TheCellEditorTakesNoMoreCharactersThanItsFieldH
     } cases[] = {
         {0, "12", "1", 1},
         {1, std::string(71, 'a'), std::string(70, 'a'), 70},
-        {2, "1234567890123", "1234567890123", 0},
+        {2, "999999999", "999999999", 0},
     };
     for (const auto& c : cases) {
         ui.grid.SetSelectedIndex(c.column);

@@ -219,7 +219,8 @@ TEST_F(DBEditInputTest, CutAndPasteEditTheSetAsTypingDoesAndAPasteTheFieldRefuse
     backend.SetClipboardText("12a");
     Key('V', WithCtrl);
     EXPECT_EQ(ui.shareEdit.Text(), "50");
-    EXPECT_EQ(backend.Beeps(), 1) << "a money field takes no letter";
+    ASSERT_EQ(backend.MessageBoxes().size(), 1u) << "a money field takes no letter";
+    EXPECT_EQ(backend.MessageBoxes()[0].text, "'12a' is geen geldige waarde voor veld 'AANDEEL'");
     EXPECT_EQ(database.general.State(), DataSetState::Browse);
 
     Key('X', WithCtrl);
@@ -273,6 +274,11 @@ TEST_F(GridPasteTest, TheCellEditorPastesThroughShiftInsertWhatItsColumnsFilterL
     backend.SetClipboardText("€ 1.250,00");
     Key(Key::Insert, WithShift);
     EXPECT_EQ(EditorText(), "1");
+    ASSERT_EQ(backend.MessageBoxes().size(), 1u) << "a text that is no amount gives the field's message";
+    EXPECT_EQ(backend.MessageBoxes()[0].text, "'€ 1.250,00' is geen geldige waarde voor veld 'BEDRAG'");
+    backend.SetClipboardText("12,5");
+    Key(Key::Insert, WithShift);
+    EXPECT_EQ(EditorText(), "1") << "an amount, but the filter takes no comma";
     EXPECT_EQ(backend.Beeps(), 1);
     Key('V', WithCtrl);
     EXPECT_EQ(EditorText(), "1") << "the filter drops the character of Ctrl+V";

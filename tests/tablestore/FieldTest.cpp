@@ -128,6 +128,49 @@ TEST_F(FieldTest, TextThatIsNotANumberIsADatabaseErrorNamingTextAndField)
     EXPECT_THROW(F("ID").SetText("7x"), DatabaseError);
 }
 
+TEST_F(FieldTest, TypedAmountsBeyondNineHundredMillionsAreRefusedWithTheBound)
+{
+    // Six category sums of such amounts could not leave the range of money.
+    const struct {
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {"999999999", true},        {"-999999999", true},      {"999999998,5", true},
+        {"1000000000", false},      {"-1000000000", false},    {"922337203685477", false},
+        {"1E9", false},             {"-1e300", false},         {"999999999,01", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        lines_->Edit();
+        try {
+            F("BEDRAG").SetText(c.typed);
+            EXPECT_TRUE(c.taken);
+            lines_->Cancel();
+            continue;
+        } catch (const DatabaseError& error) {
+            EXPECT_FALSE(c.taken);
+            EXPECT_EQ(error.what(), "Het bedrag '" + std::string(c.typed) +
+                                        "' is te groot voor veld 'BEDRAG' (ten hoogste 999.999.999, ten minste -999.999.999)");
+        }
+        EXPECT_EQ(F("BEDRAG").AsCurrency(), Currency::FromCount(123457)) << "the field keeps its value";
+        EXPECT_THROW(F("BEDRAG").SetString(c.typed), ConversionError);
+        lines_->Cancel();
+    }
+}
+
+TEST_F(FieldTest, CheckTextRaisesWhatSetTextWouldAndStoresNothing)
+{
+    lines_->Edit();
+    for (const char* text : {"NaN", "inf", "\xD9\xA1\xD9\xA2", "12-", "1000000000"}) {
+        EXPECT_THROW(F("BEDRAG").CheckText(text), DatabaseError) << text;
+    }
+    EXPECT_THROW(F("ID").CheckText("7x"), DatabaseError);
+    for (const char* text : {"", "12", "-3", "1E3"}) EXPECT_NO_THROW(F("BEDRAG").CheckText(text)) << text;
+    EXPECT_NO_THROW(F("OMSCHRIJVING").CheckText("NaN"));
+    EXPECT_FALSE(lines_->Modified());
+    EXPECT_EQ(F("BEDRAG").AsCurrency(), Currency::FromCount(123457));
+}
+
 TEST_F(FieldTest, TextLongerThanTheFieldIsRefusedNeverCut)
 {
     lines_->Edit();
