@@ -162,8 +162,16 @@ void Application::ReadAutomationSettings()
     Dispatch([&] {
         if (const char* path = std::getenv("SCHOLING_TRANSCRIPT"); path && *path)
             transcript_ = std::make_unique<Transcript>(path);
-        if (const char* path = std::getenv("SCHOLING_PLAYBACK"); path && *path)
-            playback_ = std::make_unique<Playback>(Playback::FromFile(path));
+        if (const char* path = std::getenv("SCHOLING_PLAYBACK"); path && *path) {
+            try {
+                playback_ = std::make_unique<Playback>(Playback::FromFile(path));
+            } catch (const Error&) {
+                // An unattended run must not wait for a user: the error's box is answered
+                // as the script's boxes are, and the empty script ends the call at once.
+                playback_ = std::make_unique<Playback>();
+                throw;
+            }
+        }
     });
 }
 

@@ -79,7 +79,9 @@ public:
     void ShowModal(Form& form);
 
     // Automation from the environment: SCHOLING_PLAYBACK names a script, SCHOLING_TRANSCRIPT
-    // a file that gets one line per message box, answer, caption change and page change.
+    // a file that gets one line per message box, answer, caption change and page change. A
+    // script that cannot be read, or holds a line it does not know, is reported and then ends
+    // as a finished script does.
     void ReadAutomationSettings();
     void SetPlayback(std::unique_ptr<Playback> playback);
     void SetTranscript(std::unique_ptr<Transcript> transcript);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "TestEnvironment.h"
 #include "base/Errors.h"
 #include "forms/Playback.h"
 #include "forms/TestFormFixture.h"
@@ -77,6 +78,44 @@ TEST_F(PlaybackTest, AtTheEndOfTheScriptTheCloseBoxIsPressedAndARefusalIsTranscr
     EXPECT_EQ(endedOpen, 1);
     EXPECT_EQ(TranscriptLines(), (std::vector<std::string>{"page 1", "playback-ended-open"}));
     EXPECT_EQ(database.general.State(), DataSetState::Insert) << "the typed share waits in its row";
+}
+
+TEST_F(PlaybackTest, AScriptThatCannotBeReadOrHoldsALineItDoesNotKnowIsReportedAndEndsTheCall)
+{
+    const std::string scriptPath = (std::filesystem::path(database.Directory()) / "script.txt").string();
+    const struct {
+        const char* script;  // null: no file at all
+        std::string message;
+    } cases[] = {
+        {"type 1\nfoo bar\n", "Onbekende regel 2 in het script: foo bar"},
+        {"key Foo\n", "Onbekende regel 1 in het script: key Foo"},
+        {"# answers\n\nanswer Maybe\n", "Onbekende regel 3 in het script: answer Maybe"},
+        {"close now\n", "Onbekende regel 1 in het script: close now"},
+        {nullptr, "Kan script " + scriptPath + " niet lezen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::filesystem::remove(scriptPath);
+        std::filesystem::remove(transcriptPath);
+        if (c.script) std::ofstream(scriptPath, std::ios::binary) << c.script;
+        ui.form.SetCaption("Open");
+        SetEnvironment("SCHOLING_PLAYBACK", scriptPath);
+        SetEnvironment("SCHOLING_TRANSCRIPT", transcriptPath);
+        application.ReadAutomationSettings();
+        ui.form.ShowModal();
+        application.SetTranscript(nullptr);
+        EXPECT_FALSE(ui.form.IsShown());
+        EXPECT_EQ(TranscriptLines(), (std::vector<std::string>{
+                                         "messagebox error OK " + c.message + ".",
+                                         "answer OK",
+                                         "messagebox question OKCancel Venster sluiten?",
+                                         "answer OK",
+                                         "caption Gesloten",
+                                     }));
+        EXPECT_TRUE(backend.MessageBoxes().empty()) << "no box waited for a user";
+    }
+    SetEnvironment("SCHOLING_PLAYBACK", "");
+    SetEnvironment("SCHOLING_TRANSCRIPT", "");
 }
 
 TEST_F(PlaybackTest, ADescribeLineWritesTheWindowAsItStandsAndAFileThatCannotBeWrittenIsAnError)
