@@ -21,4 +21,12 @@ bool SameName(const std::string& a, const std::string& b)
            });
 }
 
+bool SectionName(const std::string& line, std::string& name)
+{
+    const std::string trimmed = Trim(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return false;
+    name = Trim(trimmed.substr(1, trimmed.size() - 2));
+    return true;
+}
+
 }  // namespace scholing

@@ -11,5 +11,7 @@ namespace scholing {
 std::string Trim(const std::string& text);
 // Equal but for the case of ASCII letters.
 bool SameName(const std::string& a, const std::string& b);
+// Whether the line is a section header "[NAME]"; name: the trimmed NAME when it is.
+bool SectionName(const std::string& line, std::string& name);
 
 }  // namespace scholing

@@ -1,7 +1,11 @@
 #include "base/NumberFormat.h"
 
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/Errors.h"
 
@@ -70,9 +74,14 @@ std::string FormatFloat(const std::string& pattern, long double value, const For
 
 std::string FormatGeneral(double value, const FormatSettings& settings)
 {
+    // "%.15g" is what to_chars gives for general with 15 digits, without its tables in the DLL.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    std::string text(buffer, static_cast<std::size_t>(length));
+    // The C library writes the C locale's decimal point, which a host may have changed.
+    if (const char* point = std::localeconv()->decimal_point; *point && *point != '.') {
+        if (const auto at = text.find(*point); at != std::string::npos) text[at] = '.';
+    }
 
     std::string mantissa = text;
     std::string exponent;
@@ -92,7 +101,8 @@ bool TextToFloat(const std::string& text, double& value, const FormatSettings& s
     const std::string trimmed = Trim(text);
     const char decimal = settings.decimalSeparator;
 
-    // Rewrite into the one form from_chars reads, checking the shape on the way:
+    // Rewrite into the one form strtod reads alike in every locale, checking the shape on the
+    // way:
     // [sign] digits [decimal digits] [E [sign] digits], at least one mantissa digit.
     std::string normal;
     std::size_t i = 0;
@@ -106,7 +116,7 @@ bool TextToFloat(const std::string& text, double& value, const FormatSettings& s
             normal += c;
             mantissaDigit = true;
         } else if (c == decimal && !seenDecimal) {
-            normal += '.';
+            normal += std::localeconv()->decimal_point;
             seenDecimal = true;
         } else {
             break;
@@ -126,9 +136,11 @@ bool TextToFloat(const std::string& text, double& value, const FormatSettings& s
     }
     if (i != trimmed.size()) return false;
 
-    double parsed = 0;
-    const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != normal.data() + normal.size()) return false;
+    // Out of range is refused, as from_chars refuses it.
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(normal.c_str(), &end);
+    if (end != normal.c_str() + normal.size() || errno == ERANGE) return false;
     value = negative ? -parsed : parsed;
     return true;
 }

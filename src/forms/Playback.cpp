@@ -1,9 +1,7 @@
 #include "forms/Playback.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "base/Errors.h"
+#include "base/FileBytes.h"
 #include "base/IniText.h"
 #include "base/Windows1252.h"
 #include "forms/Application.h"
@@ -77,12 +75,9 @@ std::optional<std::pair<int, ShiftState>> Playback::ParseKey(const std::string& 
 Playback Playback::FromText(const std::string& script)
 {
     Playback playback;
-    std::istringstream in(script);
-    std::string raw;
     int lineNumber = 0;
-    while (std::getline(in, raw)) {
+    for (const std::string& raw : SplitLines(script)) {
         ++lineNumber;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         const auto space = line.find(' ');
@@ -133,11 +128,9 @@ Playback Playback::FromText(const std::string& script)
 
 Playback Playback::FromFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw Error("Kan script " + path + " niet lezen");
-    std::ostringstream content;
-    content << file.rdbuf();
-    return FromText(content.str());
+    const auto content = ReadFileBytes(path);
+    if (!content) throw Error("Kan script " + path + " niet lezen");
+    return FromText(*content);
 }
 
 bool Playback::Step(Form& form)
@@ -205,10 +198,7 @@ void Playback::Perform(const PlaybackStep& step, Form& form)
     case PlaybackStep::Kind::Close: input.SystemCommandRequested(SystemCommand::Close); break;
     case PlaybackStep::Kind::Screenshot: form.GetApplication().SaveScreenshot(form, step.text); break;
     case PlaybackStep::Kind::Describe: {
-        const std::string description = DescribeWindow(form);
-        std::ofstream file(step.text, std::ios::binary);
-        file << description;
-        if (!file.flush()) throw Error("Kan bestand " + step.text + " niet schrijven");
+        if (!WriteFileBytes(step.text, DescribeWindow(form))) throw Error("Kan bestand " + step.text + " niet schrijven");
         break;
     }
     }

@@ -3,10 +3,10 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <fstream>
 #include <new>
 
 #include "base/Errors.h"
+#include "base/FileBytes.h"
 
 namespace scholing {
 
@@ -69,10 +69,7 @@ std::string EncodePng(const Image& image)
 
 void WritePngFile(const std::string& path, const Image& image)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    const std::string bytes = EncodePng(image);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file) throw Error("Kan bestand " + path + " niet schrijven");
+    if (!WriteFileBytes(path, EncodePng(image))) throw Error("Kan bestand " + path + " niet schrijven");
 }
 
 }  // namespace scholing

@@ -4,15 +4,21 @@
 
 namespace scholing {
 
-Transcript::Transcript(const std::string& path) : file_(path, std::ios::app | std::ios::binary)
+Transcript::Transcript(const std::string& path) : file_(std::fopen(path.c_str(), "ab"))
 {
     if (!file_) throw Error("Kan transcript " + path + " niet openen");
 }
 
+Transcript::~Transcript()
+{
+    std::fclose(file_);
+}
+
 void Transcript::Write(const std::string& line)
 {
-    file_ << line << '\n';
-    file_.flush();
+    const std::string text = line + '\n';
+    std::fwrite(text.data(), 1, text.size(), file_);
+    std::fflush(file_);
 }
 
 void Transcript::MessageBox(const std::string& text, MessageIcon icon, MessageButtons buttons)

@@ -9,7 +9,7 @@
 //   page N
 //   playback-ended-open            the close at the end of a script was refused
 
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 #include "base/MessageBoxService.h"
@@ -20,6 +20,9 @@ class Transcript {
 public:
     // Raises Error when the file cannot be opened for appending.
     explicit Transcript(const std::string& path);
+    ~Transcript();
+    Transcript(const Transcript&) = delete;
+    Transcript& operator=(const Transcript&) = delete;
 
     void Write(const std::string& line);
     void MessageBox(const std::string& text, MessageIcon icon, MessageButtons buttons);
@@ -30,7 +33,7 @@ public:
     static std::string AnswerName(MessageAnswer answer);
 
 private:
-    std::ofstream file_;
+    std::FILE* file_;
 };
 
 }  // namespace scholing

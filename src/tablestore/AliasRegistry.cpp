@@ -1,37 +1,21 @@
 #include "tablestore/AliasRegistry.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/FileBytes.h"
 #include "base/IniText.h"
 
 namespace scholing {
 
 namespace {
 
-// The section name of a line "[NAME]", or nothing.
-bool SectionName(const std::string& line, std::string& name)
-{
-    const std::string trimmed = Trim(line);
-    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return false;
-    name = Trim(trimmed.substr(1, trimmed.size() - 2));
-    return true;
-}
-
 std::vector<std::string> ReadLines(const std::string& path, bool& readable)
 {
-    std::ifstream file(path, std::ios::binary);
-    readable = static_cast<bool>(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    const auto content = ReadFileBytes(path);
+    readable = content.has_value();
+    return content ? SplitLines(*content) : std::vector<std::string>();
 }
 
 }  // namespace
@@ -73,30 +57,6 @@ std::optional<AliasDescription> DescribeAlias(const std::string& alias)
         }
     }
     return std::nullopt;
-}
-
-void RegisterAlias(const std::string& alias, const std::string& directory)
-{
-    const std::string path = AliasFilePath();
-    bool readable = false;
-    const std::vector<std::string> lines = ReadLines(path, readable);
-
-    // Keep every other section as it is; drop the alias's own section and write it anew.
-    std::ostringstream out;
-    std::string section;
-    bool skipping = false;
-    for (const std::string& line : lines) {
-        if (SectionName(line, section)) skipping = SameName(section, alias);
-        if (!skipping) out << line << '\n';
-    }
-    out << '[' << alias << "]\nPATH=" << directory << '\n';
-
-    const std::filesystem::path file(path);
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-    std::ofstream written(path, std::ios::binary | std::ios::trunc);
-    written << out.str();
-    if (!written) throw Error("Kan aliasbestand niet schrijven: " + path);
 }
 
 }  // namespace scholing

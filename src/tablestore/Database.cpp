@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-
 #include "base/Errors.h"
 #include "tablestore/AliasRegistry.h"
 
@@ -13,9 +11,16 @@ namespace {
 
 int busyTimeoutMilliseconds = 5000;
 
-std::map<std::string, std::weak_ptr<Database>>& Connections()
+// The connections held, by the directory as spelled and by the file's full name, which SQLite
+// makes when it opens the file: two spellings of one directory share one connection.
+struct Connections {
+    std::map<std::string, std::weak_ptr<Database>> bySpelling;
+    std::map<std::string, std::weak_ptr<Database>> byFullName;
+};
+
+Connections& HeldConnections()
 {
-    static std::map<std::string, std::weak_ptr<Database>> connections;
+    static Connections connections;
     return connections;
 }
 
@@ -24,16 +29,11 @@ std::string DatabaseFile(const std::string& directory)
     if (directory.empty()) return Database::FileName;
     const char last = directory.back();
     if (last == '/' || last == '\\') return directory + Database::FileName;
-    return directory + static_cast<char>(std::filesystem::path::preferred_separator) + Database::FileName;
-}
-
-// Two spellings of one directory share one connection.
-std::string ConnectionKey(const std::string& directory)
-{
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
-    if (error) return DatabaseFile(directory);
-    return (absolute / Database::FileName).lexically_normal().string();
+#ifdef _WIN32
+    return directory + '\\' + Database::FileName;
+#else
+    return directory + '/' + Database::FileName;
+#endif
 }
 
 std::string Reason(sqlite3* handle, int code)
@@ -75,11 +75,14 @@ std::string FailureText(const std::string& what, const std::string& path, sqlite
 std::shared_ptr<Database> Database::ForDirectory(const std::string& directory, bool create,
                                                  const std::string& networkControlDirectory)
 {
-    auto& connections = Connections();
-    const std::string key = ConnectionKey(directory);
-    if (auto existing = connections[key].lock()) return existing;
+    Connections& connections = HeldConnections();
+    auto& spelled = connections.bySpelling[directory];
+    if (auto existing = spelled.lock()) return existing;
     std::shared_ptr<Database> opened(new Database(DatabaseFile(directory), create, networkControlDirectory));
-    connections[key] = opened;
+    auto& named = connections.byFullName[sqlite3_db_filename(opened->handle_, "main")];
+    if (auto existing = named.lock()) opened = std::move(existing);  // the one just opened closes
+    named = opened;
+    spelled = opened;
     return opened;
 }
 

@@ -1,0 +1,37 @@
+// RegisterAlias apart from the reading of aliases: the library never writes the alias file, so
+// the DLL does not carry what creating folders needs (std::filesystem, and its streams and
+// locales).
+
+#include <filesystem>
+#include <vector>
+
+#include "base/Errors.h"
+#include "base/FileBytes.h"
+#include "base/IniText.h"
+#include "tablestore/AliasRegistry.h"
+
+namespace scholing {
+
+void RegisterAlias(const std::string& alias, const std::string& directory)
+{
+    const std::string path = AliasFilePath();
+    const auto content = ReadFileBytes(path);
+    const std::vector<std::string> lines = content ? SplitLines(*content) : std::vector<std::string>();
+
+    // Keep every other section as it is; drop the alias's own section and write it anew.
+    std::string out;
+    std::string section;
+    bool skipping = false;
+    for (const std::string& line : lines) {
+        if (SectionName(line, section)) skipping = SameName(section, alias);
+        if (!skipping) out += line + '\n';
+    }
+    out += '[' + alias + "]\nPATH=" + directory + '\n';
+
+    const std::filesystem::path file(path);
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    if (!WriteFileBytes(path, out)) throw Error("Kan aliasbestand niet schrijven: " + path);
+}
+
+}  // namespace scholing

@@ -1,0 +1,17 @@
+# Fails unless LIBRARY imports from Windows system DLLs only: the C++ run-time, SQLite and zlib
+# must be linked in, or a host without them could not load the DLL.
+cmake_policy(SET CMP0057 NEW)
+set(system_dlls advapi32 comctl32 comdlg32 gdi32 kernel32 msvcrt ole32 oleacc oleaut32 shell32 user32 uxtheme)
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+if(NOT status EQUAL 0 OR NOT imports)
+  message(FATAL_ERROR "no import table:\n${dump}")
+endif()
+foreach(import IN LISTS imports)
+  string(REGEX REPLACE "DLL Name: (.+)\\.[dD][lL][lL]$" "\\1" name "${import}")
+  string(TOLOWER "${name}" name)
+  if(NOT name IN_LIST system_dlls)
+    message(FATAL_ERROR "imports a DLL that is not a Windows system DLL: ${import}")
+  endif()
+endforeach()
+message(STATUS "imports: ${imports}")
