@@ -23,10 +23,12 @@
 #include <string>
 
 #include "tablestore/AliasRegistry.h"
+#include "tablestore/Database.h"
 #include "tablestore/DataSource.h"
 #include "tablestore/HouseholdSchema.h"
 #include "tablestore/Query.h"
 #include "tablestore/Table.h"
+#include "tablestore/Transaction.h"
 
 namespace scholing {
 
@@ -267,6 +269,99 @@ void BM_LocateRestrictReadSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_LocateRestrictReadSqlite)->Unit(benchmark::kMicrosecond);
+
+// The six category-total statements as CategoryTotals sends them, and as the C API sends the
+// same text: one transaction, committed to disk once.
+const char* const TotalStatements[] = {
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"1\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT2 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"2\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"5\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT4 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"4\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT6 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"6\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT7 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"7\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+};
+
+// One household's whole work in the store: locate, restrict and read, then the six statements
+// in one transaction. BM_HouseholdSqlite is the same through the C API; their ratio is the
+// store's overhead.
+void BM_HouseholdStore(benchmark::State& state)
+{
+    Shared();
+    Household household(true);
+    Query query("Qry_Totalen");
+    query.SetDatabaseName("INDEXED");
+    std::mt19937 random(13);
+    for (auto _ : state) {
+        const int id = static_cast<int>(random() % Taxpayers) + 1;
+        benchmark::DoNotOptimize(household.LocateAndRead(id));
+        Transaction transaction(Database::ForAlias("INDEXED"));
+        for (const char* statement : TotalStatements) {
+            query.SQL().assign({statement});
+            query.ParamByName("IDD").SetInteger(id);
+            query.ParamByName("IDNR").SetString("1");
+            query.ExecSQL();
+        }
+        transaction.Commit();
+    }
+}
+BENCHMARK(BM_HouseholdStore)->Unit(benchmark::kMicrosecond);
+
+void BM_HouseholdSqlite(benchmark::State& state)
+{
+    const Databases& databases = Shared();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((fs::path(databases.indexed) / "database.sqlite3").string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Set up as the store sets up its connections.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    Exec(db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
+    sqlite3_stmt* taxpayer = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ID, CORRESP_NAAM FROM \"Belplichtige.db\" WHERE ID = ?", -1, &taxpayer, nullptr);
+    sqlite3_stmt* lines = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT NR, ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER FROM \"Pga_Scholings.db\" "
+                       "INDEXED BY \"Pga_Scholings.db/Index_Pga_Scholings\" WHERE ID = ? ORDER BY ID, NR",
+                       -1, &lines, nullptr);
+    std::vector<sqlite3_stmt*> totals;
+    for (const char* text : TotalStatements) {
+        sqlite3_stmt* statement = nullptr;
+        Check(sqlite3_prepare_v2(db, text, -1, &statement, nullptr), db, "prepare");
+        totals.push_back(statement);
+    }
+    const auto text = [](sqlite3_stmt* statement, int column) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return value ? std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    };
+    std::mt19937 random(13);
+    for (auto _ : state) {
+        const int id = static_cast<int>(random() % Taxpayers) + 1;
+        sqlite3_bind_int(taxpayer, 1, id);
+        if (sqlite3_step(taxpayer) != SQLITE_ROW) throw std::runtime_error("taxpayer not found");
+        benchmark::DoNotOptimize(text(taxpayer, 1));
+        sqlite3_reset(taxpayer);
+        sqlite3_bind_int(lines, 1, id);
+        std::int64_t sum = 0;
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            sum += sqlite3_column_int64(lines, 0) + sqlite3_column_int64(lines, 1);
+            sum += static_cast<std::int64_t>(sqlite3_column_double(lines, 4) * 10000 + 0.5);
+            sum += static_cast<std::int64_t>(text(lines, 2).size() + text(lines, 3).size() + text(lines, 5).size());
+        }
+        sqlite3_reset(lines);
+        benchmark::DoNotOptimize(sum);
+        Exec(db, "BEGIN IMMEDIATE");
+        for (sqlite3_stmt* statement : totals) {
+            sqlite3_bind_int(statement, sqlite3_bind_parameter_index(statement, ":IDD"), id);
+            sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":IDNR"), "1", -1, SQLITE_STATIC);
+            Check(sqlite3_step(statement), db, "update");
+            sqlite3_reset(statement);
+        }
+        Exec(db, "COMMIT");
+    }
+    sqlite3_finalize(taxpayer);
+    sqlite3_finalize(lines);
+    for (sqlite3_stmt* statement : totals) sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_HouseholdSqlite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
