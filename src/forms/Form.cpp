@@ -7,6 +7,7 @@
 #include "forms/Canvas.h"
 #include "forms/FormScaler.h"
 #include "forms/MainMenu.h"
+#include "forms/WindowTree.h"
 
 namespace scholing {
 
@@ -27,6 +28,17 @@ public:
     void Moved(Point) override { form_.HandleMoved(); }
     void Resized(Size surface) override { form_.HandleResized(surface); }
     bool SystemCommandRequested(SystemCommand command) override { return form_.HandleSystemCommand(command); }
+    WindowNode DescribeTree() override
+    {
+        WindowNode tree;
+        form_.application_.Dispatch([&] { tree = DescribeWindowTree(form_); });
+        return tree;
+    }
+    void DoDefaultAction(int nodeId) override
+    {
+        WindowNode tree = DescribeTree();
+        if (const WindowNode* node = FindNode(tree, nodeId)) DoNodeAction(form_, *node);
+    }
 
 private:
     Form& form_;

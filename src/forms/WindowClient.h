@@ -11,6 +11,7 @@
 
 #include "forms/Geometry.h"
 #include "forms/Keys.h"
+#include "forms/WindowNode.h"
 
 namespace scholing {
 
@@ -56,6 +57,11 @@ public:
     // Returns true when the window system is to carry the command out as usual; false when
     // the toolkit has handled it (the close box starts the form's own close) or drops it.
     virtual bool SystemCommandRequested(SystemCommand command) = 0;
+
+    // The window as it stands, as the tree of nodes that assistive technology reads.
+    virtual WindowNode DescribeTree() { return {}; }
+    // What a click on the node of that id does; nothing when there is no such node now.
+    virtual void DoDefaultAction(int /*nodeId*/) {}
 };
 
 }  // namespace scholing

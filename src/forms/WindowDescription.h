@@ -26,8 +26,7 @@ namespace scholing {
 
 class Form;
 
-// Paints every visible control into memory to read what it shows, so paint handlers run as
-// they do for the screen.
+// The text of the window's tree of nodes (WindowTree.h).
 std::string DescribeWindow(Form& form);
 
 }  // namespace scholing

@@ -61,6 +61,7 @@ Win32Window::Win32Window(Win32Backend& backend, WindowClient& client, const Wind
     window_ = CreateWindowExW(extendedBits, backend_.FormClass().Name(), L"", bits, 0, 0, frame.right - frame.left,
                               frame.bottom - frame.top, nullptr, nullptr, backend_.FormClass().Instance(), nullptr);
     if (!window_) throw Error("Venster kan niet worden aangemaakt");
+    accessible_ = std::make_unique<Win32Accessible>(window_, [this] { return client_.DescribeTree(); });
     // Messages reach this object only from here on, when it is complete.
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     reportedTopLeft_ = Bounds().TopLeft();
@@ -74,6 +75,7 @@ Win32Window::~Win32Window()
     // The client hears nothing of the window's going away, as with every backend.
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
+    accessible_.reset();
 }
 
 LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
@@ -171,6 +173,12 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         client_.SystemCommandRequested(SystemCommand::Close);
         return 0;
+    case WM_GETOBJECT:
+        if (const std::optional<LRESULT> answer = accessible_->Answer(wParam, lParam)) return *answer;
+        return Default(message, wParam, lParam);
+    case Win32Accessible::DefaultActionMessage:
+        client_.DoDefaultAction(static_cast<int>(wParam));
+        return 0;
     default:
         return Default(message, wParam, lParam);
     }
@@ -192,6 +200,7 @@ void Win32Window::PaintDirty()
     dirty_ = {};
     Canvas canvas(*buffer_, dirty);
     client_.Paint(canvas, dirty);
+    accessible_->Painted();
 }
 
 void Win32Window::OnPositionChanged()
@@ -246,6 +255,7 @@ void Win32Window::OnMouseMove(Point p, ShiftState shift)
 void Win32Window::SetCaption(const std::string& caption)
 {
     SetWindowTextW(window_, WideFromUtf8(caption).c_str());
+    accessible_->Stale();
 }
 
 void Win32Window::SetIcon(const Image& icon)
@@ -319,6 +329,7 @@ void Win32Window::Invalidate(const Rect& surfaceRect)
     const Rect area = surfaceRect.Intersect({0, 0, reportedSurface_.width, reportedSurface_.height});
     if (area.IsEmpty()) return;
     dirty_ = dirty_.Union(area);
+    accessible_->Stale();
     const RECT rect = ToRECT(area);
     InvalidateRect(window_, &rect, FALSE);
 }

@@ -5,6 +5,8 @@
 //
 // The window never destroys or hides itself: a close box, Alt+F4 or WM_CLOSE from elsewhere
 // all reach the client as SystemCommand::Close, and closing is the form's business.
+//
+// Assistive technology reads the form's tree of nodes through Win32Accessible.
 
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "forms/NativeWindow.h"
 #include "forms/WindowClient.h"
 #include "platform/win32/GdiSurface.h"
+#include "platform/win32/Win32Accessible.h"
 #include "platform/win32/Win32Api.h"
 #include "platform/win32/Win32Icon.h"
 
@@ -65,6 +68,7 @@ private:
     Point reportedTopLeft_;
     Size reportedSurface_;
     bool trackingMouse_ = false;
+    std::unique_ptr<Win32Accessible> accessible_;
 };
 
 }  // namespace scholing
