@@ -20,11 +20,15 @@
 
 namespace scholing {
 
-class HoofdFixture : public ::testing::Test {
-protected:
+// One call's window on its own household, for tests and for the reliability suite's runs.
+class HoofdSession {
+public:
     static constexpr std::uintptr_t HostWindow = 0x4711;
 
-    ~HoofdFixture() override
+    HoofdSession() = default;
+    HoofdSession(const HoofdSession&) = delete;
+    HoofdSession& operator=(const HoofdSession&) = delete;
+    ~HoofdSession()
     {
         window.reset();
         dataModule.CloseTables();
@@ -79,6 +83,8 @@ protected:
     HoofdSurroundings surroundings{settings, shell, ReadResourceFile};
     std::unique_ptr<TFrm_Hoofd> window;
 };
+
+class HoofdFixture : public ::testing::Test, public HoofdSession {};
 
 inline constexpr char DoubleThresholdWarning[] =
     "Let op: U heeft de vraag over toepassing dubbele drempel nog NIET ingevuld.";

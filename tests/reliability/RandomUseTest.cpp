@@ -18,8 +18,7 @@
 
 #include "DataModule/HouseholdDatabase.h"
 #include "DataModule/TDataModule1.h"
-#include "Hoofd/ResourceFile.h"
-#include "Hoofd/TFrm_Hoofd.h"
+#include "Hoofd/HoofdFixture.h"
 #include "base/CallValues.h"
 #include "base/Windows1252.h"
 #include "environment/EnvironmentDoubles.h"
@@ -214,7 +213,7 @@ private:
 };
 
 // One run of a sequence in a household of its own, with the window on the headless backend.
-class Run {
+class Run : public HoofdSession {
 public:
     Run()
     {
@@ -234,20 +233,11 @@ public:
                        "VALUES (2, 0, '1', 'J')");
         household.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (2, 734)");
     }
-    ~Run()
-    {
-        window.reset();
-        dataModule.CloseTables();
-    }
-
     // The first divergence from the model, or nothing.
     std::optional<std::string> Perform(const Sequence& sequence)
     {
         const std::string otherBefore = OtherHousehold();
-        window = std::make_unique<TFrm_Hoofd>(application, dataModule, surroundings);
-        window->Created();
-        window->SetCallValues(CallValues{1, 1, 0x4711, 0, 0});
-        window->ShowForm();
+        Open();
         if (auto d = CheckBoxes({})) return "on opening: " + *d;
 
         for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
@@ -449,15 +439,6 @@ private:
         return all;
     }
 
-    HouseholdDatabase household;
-    HeadlessBackend backend{{1024, 768}};
-    Application application{backend};
-    Session session;
-    TDataModule1 dataModule{application, session};
-    test::FakeSettingsStore settings;
-    test::RecordingShell shell;
-    HoofdSurroundings surroundings{settings, shell, ReadResourceFile};
-    std::unique_ptr<TFrm_Hoofd> window;
     std::vector<ModelLine> model;
 };
 
