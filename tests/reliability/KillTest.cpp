@@ -24,6 +24,7 @@
 #include "RawConnection.h"
 #include "calculation/CategoryTotals.h"
 #include "reliability/Figures.h"
+#include "reliability/ReportingChild.h"
 
 namespace scholing {
 namespace {
@@ -106,22 +107,14 @@ TEST(KillTest, AKilledProcessLosesNoReportedPostAndLeavesNoTornRowOrTotal)
         HouseholdDatabase household;
         household.AddTaxpayer(TaxpayerId, "J");
         household.AddTotals(TaxpayerId);
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            PostUntilKilled(pipeEnds[1]);
-        }
-        close(pipeEnds[1]);
+        const ReportingChild child = ForkReporting(PostUntilKilled);
+        ASSERT_GE(child.pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
-        kill(child, SIGKILL);
+        kill(child.pid, SIGKILL);
         int status = 0;
-        waitpid(child, &status, 0);
-        const Reports reports = ReadReports(pipeEnds[0]);
-        close(pipeEnds[0]);
+        waitpid(child.pid, &status, 0);
+        const Reports reports = ReadReports(child.reports);
+        close(child.reports);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         const std::string shortfall = killed ? Shortfall(household, reports) : "the child ended by itself";
         if (shortfall.empty()) {

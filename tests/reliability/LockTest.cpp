@@ -20,6 +20,7 @@
 #include "RawConnection.h"
 #include "base/Errors.h"
 #include "reliability/Figures.h"
+#include "reliability/ReportingChild.h"
 #include "tablestore/Database.h"
 
 namespace scholing {
@@ -31,25 +32,19 @@ constexpr int BusyTimeoutMilliseconds = 100;
 // A child holding the write lock for the given time; returns once the lock is taken.
 pid_t HoldWriteLock(const std::string& file, int milliseconds)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return -1;
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
+    const ReportingChild child = ForkReporting([&](int reportEnd) {
         RawConnection other(file);
         other.Exec("BEGIN IMMEDIATE");
         other.Exec("UPDATE \"Belplichtige.db\" SET P_NAAM = P_NAAM");
-        if (write(pipeEnds[1], "L", 1) != 1) _exit(2);
+        if (write(reportEnd, "L", 1) != 1) _exit(2);
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         other.Exec("COMMIT");
-        _exit(0);
-    }
-    close(pipeEnds[1]);
+    });
+    if (child.pid < 0) return -1;
     char locked = 0;
-    if (read(pipeEnds[0], &locked, 1) != 1) locked = 0;
-    close(pipeEnds[0]);
-    return locked == 'L' ? child : -1;
+    if (read(child.reports, &locked, 1) != 1) locked = 0;
+    close(child.reports);
+    return locked == 'L' ? child.pid : -1;
 }
 
 bool Ended(pid_t child)

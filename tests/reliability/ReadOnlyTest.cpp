@@ -20,6 +20,7 @@
 #include "TestFiles.h"
 #include "base/Errors.h"
 #include "reliability/Figures.h"
+#include "reliability/ReportingChild.h"
 
 namespace scholing {
 namespace {
@@ -77,23 +78,15 @@ TEST(ReadOnlyTest, AFileOrFolderThatMayNotBeWrittenRefusesThePostWithAMessageAnd
         fs::permissions(file, c.file);
         fs::permissions(folder, c.folder);
 
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            PostAsAnUnprivilegedUser(pipeEnds[1]);
-        }
-        close(pipeEnds[1]);
+        const ReportingChild child = ForkReporting(PostAsAnUnprivilegedUser);
+        ASSERT_GE(child.pid, 0);
         std::string message;
         char buffer[1024];
-        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        for (ssize_t n; (n = read(child.reports, buffer, sizeof buffer)) > 0;)
             message.append(buffer, static_cast<std::size_t>(n));
-        close(pipeEnds[0]);
+        close(child.reports);
         int status = 0;
-        waitpid(child, &status, 0);
+        waitpid(child.pid, &status, 0);
         fs::permissions(folder, fs::perms::all);
 
         const bool refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
