@@ -33,6 +33,13 @@ public:
     using Error::Error;
 };
 
+// The engine could not read or write the file: a full disk, a lock held elsewhere, a file that
+// may not be written or is damaged. The input that was being stored is not at fault.
+class StorageError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // A whole-number result outside the 64-bit range, or money outside the Currency range.
 class IntegerOverflowError : public Error {
 public:

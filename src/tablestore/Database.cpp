@@ -70,6 +70,13 @@ std::string FailureText(const std::string& what, const std::string& path, sqlite
     return "Fout bij " + what + ", bestand '" + path + "': " + Reason(handle, code);
 }
 
+// A refused value is the data's fault; everything else the engine reports is the file's.
+[[noreturn]] void ThrowFailure(const std::string& text, int code)
+{
+    if ((code & 0xff) == SQLITE_CONSTRAINT) throw DatabaseError(text);
+    throw StorageError(text);
+}
+
 }  // namespace
 
 std::shared_ptr<Database> Database::ForDirectory(const std::string& directory, bool create,
@@ -114,7 +121,7 @@ Database::Database(std::string path, bool create, std::string networkControlDire
     if (code != SQLITE_OK) {
         const std::string text = FailureText("openen van de database", path_, handle_, code);
         sqlite3_close(handle_);
-        throw DatabaseError(text);
+        ThrowFailure(text, code);
     }
     try {
         sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
@@ -174,7 +181,7 @@ void Database::Execute(const std::string& sql, const std::string& what)
     // A script stopped halfway must not leave its transaction, and its locks, behind; a
     // Transaction's own is its owner's to end.
     if (!inTransaction_ && !sqlite3_get_autocommit(handle_)) Rollback();
-    throw DatabaseError(text);
+    ThrowFailure(text, code);
 }
 
 void Database::Begin()
@@ -214,7 +221,7 @@ int Database::Changes() const
 
 void Database::Fail(const std::string& what, int code) const
 {
-    throw DatabaseError(FailureText(what, path_, handle_, code));
+    ThrowFailure(FailureText(what, path_, handle_, code), code);
 }
 
 }  // namespace scholing

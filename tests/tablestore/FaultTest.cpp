@@ -31,13 +31,13 @@ std::string Contents(const std::string& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs `action`, which must raise a DatabaseError naming `file`.
+// Runs `action`, which must raise the file's error naming `file`, not the input's.
 void ExpectFileError(const std::function<void()>& action, const std::string& file)
 {
     try {
         action();
         ADD_FAILURE() << "no error";
-    } catch (const DatabaseError& error) {
+    } catch (const StorageError& error) {
         EXPECT_THAT(error.what(), HasSubstr(file));
     }
 }
