@@ -13,7 +13,8 @@ constexpr char32_t HighControlRange[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-// Decodes one code point at text[i], advancing i; malformed input yields U+FFFD.
+// Decodes one code point at text[i], advancing i; malformed input yields U+FFFD. An overlong
+// form is malformed too: "\xC0\xA7" must not pass for an apostrophe, nor "\xC1\xAE" for an n.
 char32_t NextCodePoint(const std::string& text, std::size_t& i)
 {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -37,6 +38,9 @@ char32_t NextCodePoint(const std::string& text, std::size_t& i)
         if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
         codePoint = (codePoint << 6) | (byte(i++) & 0x3F);
     }
+    constexpr char32_t shortest[] = {0, 0x80, 0x800, 0x10000};
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < shortest[extra] || surrogate || codePoint > 0x10FFFF) return 0xFFFD;
     return codePoint;
 }
 

@@ -33,6 +33,27 @@ TEST(Windows1252Test, UnmappableAndMalformedBecomeQuestionMarks)
     EXPECT_EQ(Utf8Length("g\xC3\xA9\xC3\xA9n"), 4u);
 }
 
+TEST(Windows1252Test, InvalidUtf8DecodesAsReplacementCharacters)
+{
+    const struct {
+        const char* utf8;
+        std::u32string decoded;
+    } cases[] = {
+        {"\xC0\xA7", U"\uFFFD"},           // overlong apostrophe
+        {"\xC1\xAE", U"\uFFFD"},           // overlong n
+        {"\xE0\x80\xB1", U"\uFFFD"},       // overlong 1
+        {"\xE0\x83\xA9", U"\uFFFD"},       // overlong e acute
+        {"\xF0\x80\x82\xAC", U"\uFFFD"},   // overlong euro sign
+        {"\xC0\x80", U"\uFFFD"},           // overlong NUL
+        {"\xED\xA0\x80", U"\uFFFD"},       // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD"},   // beyond U+10FFFF
+        {"\x80z", U"\uFFFDz"},             // a lone continuation byte
+        {"\xE2\x82z", U"\uFFFDz"},         // a truncated euro sign keeps the next character
+        {"\xC2\x80\xDF\xBF\xE0\xA0\x80\xF4\x8F\xBF\xBF", U"\u0080\u07FF\u0800\U0010FFFF"},  // the shortest forms
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCodePoints(c.utf8), c.decoded) << "case " << &c - cases;
+}
+
 TEST(Windows1252Test, UpperCaseTakesTheAccentedLettersAlong)
 {
     const std::string lower = Utf8ToWindows1252("abcdefghijklmnopqrstuvwxyzšœžÿàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ");

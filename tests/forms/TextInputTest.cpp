@@ -303,5 +303,18 @@ TEST_F(DBEditInputTest, TypedCharactersOutsideTheCodePageGoNoFurtherThanABeep)
     EXPECT_EQ(backend.Beeps(), 2);
 }
 
+TEST_F(DBEditInputTest, InvalidUtf8TypedByAScriptGoesNoFurtherThanABeepEach)
+{
+    ui.noteEdit.SetFocus();
+    std::string pressed;
+    ui.noteEdit.OnKeyPress = [&](Control&, unsigned char& key) { pressed += static_cast<char>(key); };
+    // An overlong apostrophe and n, a surrogate, a lone continuation byte, a truncated euro sign.
+    Playback script = Playback::FromText("type a\xC0\xA7\xC1\xAE\xED\xA0\x80\x80\xE2\x82z\n");
+    script.Step(ui.form);
+    EXPECT_EQ(ui.noteEdit.Text(), "az");
+    EXPECT_EQ(pressed, "az");
+    EXPECT_EQ(backend.Beeps(), 5);
+}
+
 }  // namespace
 }  // namespace scholing
