@@ -82,11 +82,14 @@ Playback Playback::FromText(const std::string& script)
         if (line.empty() || line[0] == '#') continue;
         const auto space = line.find(' ');
         const std::string command = line.substr(0, space);
-        // "type" keeps its text as written, blanks included, up to the end of the line.
+        // "type" keeps its text as written, blanks included, up to the end of the line; it is
+        // read from the line as it stands, since a text of blanks alone trims away.
+        const std::size_t end = raw.find(command) + command.size();
         std::string argument;
-        if (space != std::string::npos) {
-            const std::string afterCommand = raw.substr(raw.find(command) + command.size() + 1);
-            argument = command == "type" ? afterCommand : Trim(afterCommand);
+        if (command == "type") {
+            if (end < raw.size() && raw[end] == ' ') argument = raw.substr(end + 1);
+        } else if (space != std::string::npos) {
+            argument = Trim(raw.substr(end + 1));
         }
         PlaybackStep step;
         step.line = lineNumber;

@@ -118,6 +118,24 @@ TEST_F(PlaybackTest, AScriptThatCannotBeReadOrHoldsALineItDoesNotKnowIsReportedA
     SetEnvironment("SCHOLING_TRANSCRIPT", "");
 }
 
+TEST(PlaybackScriptTest, ATypeLineKeepsItsTextAsWrittenBlanksAndControlCharactersIncluded)
+{
+    const struct {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"type a b \n", "a b "}, {"type   \n", "  "},     {"type \t\r\n", "\t"}, {"  type x\ty\n", "x\ty"},
+        {"type\n", ""},          {"type \xC3(\n", "\xC3("}, {"type #1\n", "#1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Playback playback = Playback::FromText(c.line);
+        ASSERT_EQ(playback.Steps().size(), 1u);
+        EXPECT_EQ(playback.Steps()[0].kind, PlaybackStep::Kind::Type);
+        EXPECT_EQ(playback.Steps()[0].text, c.text);
+    }
+}
+
 TEST_F(PlaybackTest, ADescribeLineWritesTheWindowAsItStandsAndAFileThatCannotBeWrittenIsAnError)
 {
     const std::string path = (std::filesystem::path(database.Directory()) / "window.txt").string();
