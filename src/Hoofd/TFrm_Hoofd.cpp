@@ -20,18 +20,7 @@ namespace {
 constexpr char DoubleThresholdMissing[] =
     "Let op: U heeft de vraag over toepassing dubbele drempel nog NIET ingevuld.";
 
-bool Editing(const Table& table)
-{
-    return table.State() == DataSetState::Edit || table.State() == DataSetState::Insert;
-}
-
 }  // namespace
-
-// Restores the host's window when it goes, whatever happened before.
-struct TFrm_Hoofd::HostWindowRestorer {
-    TFrm_Hoofd& window;
-    ~HostWindowRestorer() { window.RestoreHostWindow(); }
-};
 
 // The five window settings as they apply to the window, each at once.
 class TFrm_Hoofd::SettingsTarget final : public WindowSettingsTarget {
@@ -208,6 +197,8 @@ void TFrm_Hoofd::FormShow(Form& sender)
     // The window system may have placed the window before this call's position was known.
     WMMove(sender, BoundsRect().TopLeft());
     GetApplication().GetBackend().SetForeignWindowVisible(call_.hostWindowHandle, false);
+    storingFailed_ = false;
+    leavingWithoutStoring_ = false;
     PageControl1.SetActivePageIndex(0);
     FitGridRowsToItsFont();
     dataModule_.OpenAndLinkTables(call_);
@@ -230,15 +221,18 @@ void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
     Reaggregate();
 }
 
-void TFrm_Hoofd::Reaggregate()
+bool TFrm_Hoofd::Reaggregate()
 {
     try {
         CategoryTotals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
             ShowReaggregationProgress(position, maximum);
         }).Reaggregate();
     } catch (const IntegerOverflowError&) {
+        // Stored, but too large to read back: reported, and no reason to stay.
         ReportTotalsOutOfRange();
+        return true;
     }
+    return dataModule_.TotalsUpToDate();
 }
 
 void TFrm_Hoofd::ShowReaggregationProgress(int position, int maximum)
@@ -332,49 +326,5 @@ void TFrm_Hoofd::WMMove(Form&, Point)
     if (Left() != call_.pinnedLeft || Top() != call_.pinnedTop)
         SetBounds(call_.pinnedLeft, call_.pinnedTop, Width(), Height());
 }
-
-void TFrm_Hoofd::GTDBForm1GTOnCloseQuery(Form&, bool& canClose)
-{
-    // Without its taxpayer's tables there is no answer to store or ask for; refusing would keep
-    // the window, and the host, waiting for good.
-    if (!dataModule_.TablesLinked()) return;
-    Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
-    if (!DoubleThresholdAnswered() && !HasFiscalPartner()) {
-        // Without a fiscal partner there is nothing to ask: the answer is "N".
-        if (!Editing(answers)) answers.Edit();
-        answers.FieldByName("DUBBELE_DREMPEL").SetString("N");
-        answers.Post();
-        answers.FlushBuffers();
-    }
-    if (!DoubleThresholdAnswered()) {
-        AskForDoubleThreshold();
-        canClose = false;
-    }
-}
-
-void TFrm_Hoofd::FormClose(Form&)
-{
-    // Sets that never opened have nothing to post; refreshing them would keep the window open
-    // for good.
-    if (dataModule_.TablesLinked()) {
-        PostPendingEdits();
-        // A line posted just now, on whatever way out, must reach the totals written back.
-        Reaggregate();
-    }
-    const HostWindowRestorer restore{*this};
-    ResultWriteBack(dataModule_, GetApplication()).WriteBackAndClose();
-}
-
-void TFrm_Hoofd::PlaybackEndedOpen(Form&)
-{
-    const HostWindowRestorer restore{*this};
-    dataModule_.CloseTables();
-}
-
-void TFrm_Hoofd::RestoreHostWindow()
-{
-    GetApplication().GetBackend().SetForeignWindowVisible(call_.hostWindowHandle, true);
-}
-
 
 }  // namespace scholing

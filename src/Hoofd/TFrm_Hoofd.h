@@ -6,6 +6,7 @@
 // restores the host's window. It stands at the position the host pinned.
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "Hoofd/HoofdSurroundings.h"
@@ -106,10 +107,12 @@ public:
     void FormSystemCommand(Form& sender, SystemCommand command);
     void PageControl1Exit(Control& sender);
     // Posts the record set behind a grid or data-aware edit of exactly those classes; returns
-    // its name, empty when there was nothing to post. Errors are shown as "Fout: ".
-    std::string PostControlDataSet(Control& control, bool post);
-    // After the expense lines were posted, the totals follow them.
-    void PostAndReaggregate(Control& control);
+    // its name, empty when there was nothing to post. Errors are shown as "Fout: " and leave
+    // `stored` false.
+    std::string PostControlDataSet(Control& control, bool post, bool& stored);
+    // After the expense lines were posted, the totals follow them. False when a post or the
+    // totals could not be stored (the message has been shown).
+    bool PostAndReaggregate(Control& control);
 
     // The components, by their design names.
     FormScaler& GTDBForm1;
@@ -179,7 +182,7 @@ private:
     void AskForDoubleThreshold();
     bool DoubleThresholdAnswered() const;
     bool HasFiscalPartner() const;
-    void PostAndReaggregateFocused();
+    bool PostAndReaggregateFocused();
     void DrawDeclarant(StatusBar& bar, Canvas& canvas, int panel, const Rect& rect);
     void NormalizeLabelHeights();
     void LayoutExpenseGrid();
@@ -194,11 +197,17 @@ private:
     std::string SelectedExpenseField() const;
     // The category totals follow the stored lines again, when they are stale. Totals that
     // money cannot hold refuse nothing: refusing the page change or the close over them would
-    // keep the user in the window for good.
-    void Reaggregate();
+    // keep the user in the window for good. False when the totals could not be stored.
+    bool Reaggregate();
     // Once a call: the same totals fail on every read after the first.
     void ReportTotalsOutOfRange();
     void ShowReaggregationProgress(int position, int maximum);
+
+    // The closing paths (TFrm_HoofdClosing.cpp). A closing path's storing steps, returning
+    // false when they failed and said so, raising when they failed unreported. The first failure
+    // keeps the window, as any failed store does; a further one, a fault that persists, offers
+    // to leave without storing and says what would be lost.
+    void StoreBeforeLeaving(const std::function<bool()>& store);
 
     class SettingsTarget;
     struct HostWindowRestorer;
@@ -207,6 +216,8 @@ private:
     HoofdSurroundings surroundings_;
     CallValues call_;
     bool totalsOutOfRangeReported_ = false;
+    bool storingFailed_ = false;
+    bool leavingWithoutStoring_ = false;
 };
 
 }  // namespace scholing

@@ -55,8 +55,10 @@ void TFrm_Hoofd::AskToDeleteExpenseLine()
 void TFrm_Hoofd::Afsluiten1Click(MenuItem&)
 {
     NoEmptyRecord(DBGrid_Scholing, GetApplication());
-    ResultWriteBack(dataModule_, GetApplication()).PostPendingEdits();
-    PostAndReaggregateFocused();
+    StoreBeforeLeaving([this] {
+        PostPendingEdits();
+        return PostAndReaggregateFocused();
+    });
     Close();
 }
 
@@ -92,10 +94,14 @@ void TFrm_Hoofd::SpeedButton3Click(Control&)
     StartCalculator("Calculator", surroundings_.shell, GetApplication());
 }
 
-void TFrm_Hoofd::FormSystemCommand(Form&, SystemCommand)
+void TFrm_Hoofd::FormSystemCommand(Form&, SystemCommand command)
 {
     NoEmptyRecord(DBGrid_Scholing, GetApplication());
-    PostAndReaggregateFocused();
+    if (command == SystemCommand::Close) {
+        StoreBeforeLeaving([this] { return PostAndReaggregateFocused(); });
+    } else {
+        PostAndReaggregateFocused();
+    }
 }
 
 void TFrm_Hoofd::PageControl1Exit(Control&)
@@ -112,7 +118,7 @@ void TFrm_Hoofd::PageControl1Exit(Control&)
     }
 }
 
-std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post)
+std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post, bool& stored)
 {
     // Exactly these classes: the sum-line edits derive from the data-aware edit and do not count.
     DataSource* source = nullptr;
@@ -120,7 +126,7 @@ std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post)
     if (typeid(control) == typeid(DBEdit)) source = static_cast<DBEdit&>(control).GetDataSource();
     if (!source) return {};
     std::string name;
-    RunTrapped({"Fout: ", MessageIcon::Warning}, GetApplication(), [&] {
+    stored = RunTrapped({"Fout: ", MessageIcon::Warning}, GetApplication(), [&] {
         try {
             Table* set = source->DataSet();
             if (!set || !set->Active()) return;
@@ -147,14 +153,17 @@ std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post)
     return name;
 }
 
-void TFrm_Hoofd::PostAndReaggregate(Control& control)
+bool TFrm_Hoofd::PostAndReaggregate(Control& control)
 {
-    if (PostControlDataSet(control, true) == "Tbl_Pga_Scholing") Reaggregate();
+    bool stored = true;
+    if (PostControlDataSet(control, true, stored) == "Tbl_Pga_Scholing") return Reaggregate() && stored;
+    return stored;
 }
 
-void TFrm_Hoofd::PostAndReaggregateFocused()
+bool TFrm_Hoofd::PostAndReaggregateFocused()
 {
-    if (Control* focused = ActiveControl()) PostAndReaggregate(*focused);
+    Control* focused = ActiveControl();
+    return !focused || PostAndReaggregate(*focused);
 }
 
 }  // namespace scholing

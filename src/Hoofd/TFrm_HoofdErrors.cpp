@@ -1,5 +1,5 @@
 // The window's handler of every error that no other handler caught: bad input in the focused
-// field is cleared and marked red without a word; totals that money cannot hold are reported
+// field is cleared and marked red without a word (a fault of the file is never taken for it); totals that money cannot hold are reported
 // once a call; everything else is shown.
 
 #include <typeinfo>
@@ -52,7 +52,9 @@ bool TFrm_Hoofd::RepairFocusedInput(const std::exception& error)
             repaired = ClearedAndMarked(*edit);
         }
     }
-    if (typeid(*focused) == typeid(DBGrid)) {
+    // A file that cannot be written says nothing about what was typed: clearing it would lose
+    // the input without a word.
+    if (typeid(*focused) == typeid(DBGrid) && !dynamic_cast<const StorageError*>(&error)) {
         // A grid without a cell editor or field to clear keeps the error, which is then shown.
         try {
             if (!editor || !DBGrid_Scholing.SelectedField()) return repaired;

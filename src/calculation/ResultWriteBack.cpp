@@ -46,6 +46,15 @@ void ResultWriteBack::PostPendingEdits()
     }
 }
 
+void ResultWriteBack::DiscardPendingEdits()
+{
+    TDataModule1& dm = dataModule_;
+    for (Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Tot_Pga, &dm.Tbl_Totalen}) {
+        const DataSetState state = table->State();
+        if (state == DataSetState::Edit || state == DataSetState::Insert) table->Cancel();
+    }
+}
+
 void ResultWriteBack::WriteBackAndClose()
 {
     TDataModule1& dm = dataModule_;

@@ -21,6 +21,8 @@ public:
     // Tbl_Totalen that is in edit or insert state; a new row nobody changed is dropped, not
     // stored. The one way pending edits are posted. Errors go to the caller.
     void PostPendingEdits();
+    // The same sets' pending edits cancelled: the user chose to leave without storing them.
+    void DiscardPendingEdits();
     // The three writes, PostPendingEdits, then the tables closed. Errors are reported, not
     // raised.
     void WriteBackAndClose();

@@ -1,0 +1,103 @@
+// The closing paths: the close query, the close with its write-back, and the way out when
+// storing keeps failing. Whatever happens, the host's window comes back when this one goes.
+
+#include <exception>
+
+#include "DataModule/TDataModule1.h"
+#include "Hoofd/TFrm_Hoofd.h"
+#include "base/Errors.h"
+#include "calculation/ResultWriteBack.h"
+#include "controls/UnstoredWork.h"
+#include "forms/Application.h"
+
+namespace scholing {
+
+// Restores the host's window when it goes, whatever happened before.
+struct TFrm_Hoofd::HostWindowRestorer {
+    TFrm_Hoofd& window;
+    ~HostWindowRestorer() { window.RestoreHostWindow(); }
+};
+
+void TFrm_Hoofd::GTDBForm1GTOnCloseQuery(Form&, bool& canClose)
+{
+    // Without its taxpayer's tables there is no answer to store or ask for; refusing would keep
+    // the window, and the host, waiting for good. Leaving without storing needs no answer.
+    if (!dataModule_.TablesLinked() || leavingWithoutStoring_) return;
+    if (!DoubleThresholdAnswered() && !HasFiscalPartner()) {
+        // Without a fiscal partner there is nothing to ask: the answer is "N".
+        StoreBeforeLeaving([this] {
+            Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
+            if (answers.State() != DataSetState::Edit && answers.State() != DataSetState::Insert) answers.Edit();
+            answers.FieldByName("DUBBELE_DREMPEL").SetString("N");
+            answers.Post();
+            answers.FlushBuffers();
+            return true;
+        });
+        if (leavingWithoutStoring_) return;
+    }
+    if (!DoubleThresholdAnswered()) {
+        AskForDoubleThreshold();
+        canClose = false;
+    }
+}
+
+void TFrm_Hoofd::FormClose(Form&)
+{
+    // Sets that never opened have nothing to post; refreshing them would keep the window open
+    // for good.
+    if (dataModule_.TablesLinked()) {
+        StoreBeforeLeaving([this] {
+            PostPendingEdits();
+            // A line posted just now, on whatever way out, must reach the totals written back;
+            // stale totals are not written.
+            return Reaggregate();
+        });
+    }
+    const HostWindowRestorer restore{*this};
+    if (leavingWithoutStoring_) {
+        dataModule_.CloseTables();
+        return;
+    }
+    ResultWriteBack(dataModule_, GetApplication()).WriteBackAndClose();
+}
+
+void TFrm_Hoofd::StoreBeforeLeaving(const std::function<bool()>& store)
+{
+    if (leavingWithoutStoring_) return;
+    bool stored = false;
+    try {
+        stored = store();
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        if (!storingFailed_) {
+            storingFailed_ = true;
+            throw;
+        }
+        HandleWindowError(error);
+    }
+    if (stored) return;
+    if (!storingFailed_) {
+        storingFailed_ = true;
+        throw SilentAbort();
+    }
+    const UnstoredWork lost = FindUnstoredWork(dataModule_.Tbl_Pga_Scholing, dataModule_.Tbl_Pga_ScholingAlg);
+    if (GetApplication().Show(LeaveWithoutStoringQuestion(lost), MessageIcon::Warning, MessageButtons::OkCancel) !=
+        MessageAnswer::Ok)
+        throw SilentAbort();
+    leavingWithoutStoring_ = true;
+    ResultWriteBack(dataModule_, GetApplication()).DiscardPendingEdits();
+}
+
+void TFrm_Hoofd::PlaybackEndedOpen(Form&)
+{
+    const HostWindowRestorer restore{*this};
+    dataModule_.CloseTables();
+}
+
+void TFrm_Hoofd::RestoreHostWindow()
+{
+    GetApplication().GetBackend().SetForeignWindowVisible(call_.hostWindowHandle, true);
+}
+
+}  // namespace scholing
