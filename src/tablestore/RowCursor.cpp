@@ -1,6 +1,7 @@
 #include "tablestore/RowCursor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tablestore/Database.h"
 
@@ -243,6 +244,12 @@ void RowCursor::Settle(const StoredRow& row)
         return;
     }
     Last();
+}
+
+void RowCursor::Place(StoredRow row)
+{
+    Forget();
+    current_ = std::move(row);
 }
 
 int RowCursor::Count()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -384,12 +385,23 @@ void Table::Post()
     state_ = DataSetState::Browse;
     modified_ = false;
     appending_ = false;
-    cursor_->Settle(written);
+    // The row is stored: a failing read of where it now stands must not leave the set half
+    // posted (a second post would store it twice). The post ends on the row as written, then
+    // raises.
+    std::exception_ptr settleFailure;
+    try {
+        cursor_->Settle(written);
+    } catch (...) {
+        written.values = buffer_;
+        cursor_->Place(std::move(written));
+        settleFailure = std::current_exception();
+    }
     bof_ = eof_ = !cursor_->OnRow();
     LoadCurrent();
     ReportState(before);
     if (AfterPost) AfterPost(*this);
     ReportDataSetChanged();
+    if (settleFailure) std::rethrow_exception(settleFailure);
 }
 
 void Table::Cancel()

@@ -9,6 +9,7 @@
 
 #include "Hoofd/HoofdFixture.h"
 #include "reliability/FaultyFileSystem.h"
+#include "reliability/Figures.h"
 
 namespace scholing {
 namespace {
@@ -147,6 +148,104 @@ TEST_F(WindowIoFaultTest, AStoreFaultWhileTheGridHasTheFocusIsShownAndClearsNoth
     Key(Key::F12);
     EXPECT_FALSE(window->IsShown()) << LastMessage();
     EXPECT_EQ(StoredLines(), 1);
+}
+
+// One call as a user makes it: a line typed, the next page, the partner's share retyped, F12.
+// After a message the user tries the step again, once the fault has passed: Page Down once
+// more, F12 once more; a new call when the tables did not open or
+// the results could not be written.
+class WholeCallUnderAFault : public WindowIoFaultTest {
+public:
+    void TestBody() override {}
+
+    // Why the run did not hold; empty when it did.
+    std::string Run(FileCall call, long n)
+    {
+        ArmFault(call, n);
+        bool opened = Call();
+        const bool struck = FaultInjected();
+        const bool reported = !backend.MessageBoxes().empty();
+        DisarmFault();
+        for (int retry = 0; retry < 2 && window->IsShown(); ++retry) Key(Key::F12);
+        if (window->IsShown()) return "the window stayed open after the fault had gone";
+        if (!opened) opened = Call();
+        if (!opened) return "the tables did not open again";
+        for (const auto& box : backend.MessageBoxes()) {
+            if (box.text.empty()) return "an empty message";
+            if (box.text.rfind("Fout bij afsluiten", 0) == 0) {
+                // The window closed all the same; the next call's close writes the results.
+                Open();
+                Key(Key::F12);
+                break;
+            }
+        }
+        // A lock refused once is waited for and taken on the retry, unseen by the user.
+        if (struck && !reported && call != FileCall::Lock) return "a failure without a message";
+        if (household.Text("PRAGMA integrity_check") != "ok") return "the integrity check failed";
+        const auto stored = household.Text("SELECT GROUP_CONCAT(CAT || '|' || OMSCHRIJVING || '|' || BEDRAG) "
+                                           "FROM \"Pga_Scholings.db\"");
+        if (stored != "4|Avondstudie|1500.0") return "the lines are " + stored.value_or("none");
+        if (household.Number("SELECT AANDEELPARTNER FROM \"Pga_ScholingsAlg.db\"") != 50.0) return "the share";
+        if (TaxpayerShare() != 500.0) return "the taxpayer's total";
+        if (household.Number("SELECT PGA_SCHOLING FROM \"P_Totalen.DB\" WHERE ID = 1") != 500.0)
+            return "the partner's total";
+        return {};
+    }
+
+private:
+    // False when the tables did not open; the window is then closed again.
+    bool Call()
+    {
+        Open();
+        if (!dataModule.TablesLinked()) {
+            Key(Key::F12);
+            return false;
+        }
+        Type("4");
+        Key(Key::Tab);
+        Type("Avondstudie");
+        Key(Key::Tab);
+        Type("1500");
+        // Below the lines: the cell editor goes and the grid itself keeps the line, which the
+        // change of page posts.
+        Click(window->DBGrid_Scholing);
+        for (int tries = 0; tries < 2 && window->PageControl1.ActivePageIndex() == 0; ++tries) Key(Key::Next);
+        if (window->ActiveControl() == &window->DBEdit4) Type("50");
+        Key(Key::F12);
+        return true;
+    }
+};
+
+TEST(WindowIoFaultWholeCallTest, EveryFailingReadWriteSyncOrLockIsReportedLosesNothingTypedAndLeavesAGoodFile)
+{
+    long tried = 0;
+    long held = 0;
+    const struct {
+        FileCall call;
+        const char* name;
+    } calls[] = {{FileCall::Read, "read"}, {FileCall::Write, "write (a full disk)"}, {FileCall::Sync, "sync"},
+                 {FileCall::Lock, "lock"}};
+    for (const auto& c : calls) {
+        for (long n = 0;; ++n) {
+            WholeCallUnderAFault run;
+            const std::string why = run.Run(c.call, n);
+            if (!FaultInjected()) {
+                EXPECT_EQ(why, "") << "the call without a fault";
+                break;
+            }
+            ++tried;
+            if (why.empty()) {
+                ++held;
+            } else {
+                std::string shown;
+                for (const auto& box : run.backend.MessageBoxes()) shown += "\n  [" + box.text + "]";
+                ADD_FAILURE() << "the " << c.name << " call number " << n + 1 << " failing: " << why << shown;
+            }
+        }
+    }
+    AddFigure("whole calls through the window with the Nth read, write (full disk), sync or lock failing, for every "
+              "N: reported, nothing typed lost, the host's totals following the lines, the file intact",
+              tried, held);
 }
 
 }  // namespace
