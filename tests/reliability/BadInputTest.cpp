@@ -5,13 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
-#include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,40 +16,13 @@
 #include "RawConnection.h"
 #include "base/Errors.h"
 #include "reliability/Figures.h"
+#include "reliability/GeneratedText.h"
 #include "tablestore/Transaction.h"
 
 namespace scholing {
 namespace {
 
 constexpr int TaxpayerId = 1;
-
-class Strings {
-public:
-    explicit Strings(unsigned seed) : random_(seed) {}
-
-    std::string Next()
-    {
-        static const std::vector<std::string> pieces = {
-            "0", "1", "7", "9", "12", "999999999", "1000000000", "922337203685477", ",", ".", "-", "+", "e", "E",
-            "E308", "e-400", " ", "NaN", "inf", "0x1A", "\xD9\xA1\xD9\xA2", "\xE2\x82\xAC", "'", "\"", ";", "--",
-            "'); DROP TABLE \"Tot_Pga.db\"; --", "%", "_", "\\", "\t", "\r", "\n", "\x01", "\x7F", "\xFF", "\xC3",
-            "\xC3\xA9", "\xF0\x9F\x98\x80", "a", "Z", "J", "N", "j", "n",
-        };
-        switch (Pick(6)) {
-        case 0: return std::string(70 + Pick(2), "ax\xC3\xA9"[Pick(2)]);
-        case 1: return std::string(Pick(300), 'x');
-        default: {
-            std::string text;
-            for (int n = 1 + Pick(6); n > 0; --n) text += pieces[Pick(static_cast<int>(pieces.size()))];
-            return text;
-        }
-        }
-    }
-
-private:
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    std::mt19937 random_;
-};
 
 bool ValidUtf8(const std::string& text)
 {
@@ -74,32 +42,6 @@ std::size_t CodePoints(const std::string& text)
     std::size_t count = 0;
     for (char c : text) count += (static_cast<unsigned char>(c) >> 6) != 2;
     return count;
-}
-
-// The amount a typed text stands for, by the rule the store documents: blanks around it, a
-// sign, digits with one decimal comma, an exponent; at most 999,999,999 either way.
-bool ReadsAsAmount(const std::string& text, double& value)
-{
-    static const std::regex shape(R"(^ *[+-]?([0-9]+,?[0-9]*|,[0-9]+)([eE][+-]?[0-9]+)? *$)");
-    if (!std::regex_match(text, shape)) return false;
-    std::string normal = text;
-    for (char& c : normal)
-        if (c == ',') c = '.';
-    // A number beyond a double either way, as 1e-400, is no amount either.
-    errno = 0;
-    value = std::strtod(normal.c_str(), nullptr);
-    return errno != ERANGE && std::fabs(value) <= 999999999;
-}
-
-std::string Hex(const std::string& text)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : text) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
 }
 
 std::string Fixed(double amount)
@@ -137,7 +79,7 @@ TEST(BadInputTest, EveryTypedValueIsRefusedWithTheStoresMessageOrStoredVerbatim)
     dm.OpenAndLinkTables(CallValues{1, TaxpayerId});
     Table& lines = dm.Tbl_Pga_Scholing;
     Outcome outcome;
-    Strings strings(2008);
+    GeneratedText strings(2008);
     const char* const fieldNames[] = {"CAT", "OMSCHRIJVING", "BEDRAG"};
     for (std::size_t f = 0; f < std::size(fieldNames); ++f) {
         const char* fieldName = fieldNames[f];

@@ -39,6 +39,13 @@ const auto* const registered = ::testing::AddGlobalTestEnvironment(new PrintFigu
 
 void AddFigure(const std::string& what, long tried, long held)
 {
+    for (Figure& f : Table()) {
+        if (f.what == what) {
+            f.tried += tried;
+            f.held += held;
+            return;
+        }
+    }
     Table().push_back({what, tried, held});
 }
 

@@ -6,6 +6,7 @@
 
 namespace scholing {
 
+// A row of the same text as one added before adds to that row.
 void AddFigure(const std::string& what, long tried, long held);
 
 // A count from the environment variable name, else fallback: the suite's counts can be
