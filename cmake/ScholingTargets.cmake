@@ -16,6 +16,12 @@ function(scholing_target_defaults target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  if(SCHOLING_FUZZ)
+    # Coverage for the fuzzer's guidance in every library it reaches; only the fuzz targets
+    # link the fuzzer's main.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
 endfunction()
 
 # A static library of one layer: scholing_library(name SOURCES ... DEPENDS ...)

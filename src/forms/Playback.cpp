@@ -55,7 +55,8 @@ std::optional<std::pair<int, ShiftState>> Playback::ParseKey(const std::string& 
     };
     for (const auto& [keyName, key] : names)
         if (rest == keyName) return std::make_pair(key, shift);
-    if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F') {
+    // "F1" to "F12", without leading zeros.
+    if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F' && rest[1] != '0') {
         int number = 0;
         for (std::size_t i = 1; i < rest.size(); ++i) {
             if (rest[i] < '0' || rest[i] > '9') return std::nullopt;

@@ -136,6 +136,40 @@ TEST(PlaybackScriptTest, ATypeLineKeepsItsTextAsWrittenBlanksAndControlCharacter
     }
 }
 
+TEST(PlaybackScriptTest, AKeyLineNamesOneListedKeyAfterItsModifiersInAnyOrder)
+{
+    const struct {
+        const char* name;
+        int key;  // 0: refused
+        ShiftState shift;
+    } cases[] = {
+        {"Enter", Key::Return, {}},
+        {"Ctrl+Delete", Key::Delete, {false, true, false}},
+        {"Alt+Shift+F12", Key::F12, {true, false, true}},
+        {"F1", Key::F1, {}},
+        {"a", 'A', {}},
+        {"Shift+A", 'A', {true, false, false}},
+        {"Space", Key::Space, {}},
+        {"F06", 0, {}},
+        {"F0", 0, {}},
+        {"F13", 0, {}},
+        {"Shift+", 0, {}},
+        {"enter", 0, {}},
+        {"AB", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto key = Playback::ParseKey(c.name);
+        ASSERT_EQ(key.has_value(), c.key != 0);
+        if (!key) {
+            EXPECT_THROW(Playback::FromText(std::string("key ") + c.name), Error);
+            continue;
+        }
+        EXPECT_EQ(key->first, c.key);
+        EXPECT_EQ(key->second, c.shift);
+    }
+}
+
 TEST_F(PlaybackTest, ADescribeLineWritesTheWindowAsItStandsAndAFileThatCannotBeWrittenIsAnError)
 {
     const std::string path = (std::filesystem::path(database.Directory()) / "window.txt").string();
