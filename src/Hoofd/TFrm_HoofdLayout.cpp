@@ -42,8 +42,7 @@ void TFrm_Hoofd::LayoutExpenseGrid()
          Memo_Scholing.Height(), StatusBar_Scholing.Top(), StatusBar_Scholing.Height(), factor});
     for (int i = 0; i < DBGrid_Scholing.ColumnCount(); ++i) {
         DBGridColumn& column = DBGrid_Scholing.Column(i);
-        const std::string& field = column.FieldName();
-        column.SetWidth(layout.columns[field == "CAT" ? 0 : field == "OMSCHRIJVING" ? 1 : 2]);
+        column.SetWidth(ExpenseColumnWidth(layout.columns, column.FieldName()));
     }
     DBGrid_Scholing.SetHeight(layout.gridHeight);
     DBGrid_Scholing.SetWidth(layout.gridWidth);

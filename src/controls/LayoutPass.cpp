@@ -96,6 +96,13 @@ ExpenseColumns WidenDescriptionColumn(ExpenseColumns columns, int gridWidth)
     return columns;
 }
 
+int ExpenseColumnWidth(const ExpenseColumns& columns, const std::string& fieldName)
+{
+    if (fieldName == "CAT") return columns[0];
+    if (fieldName == "OMSCHRIJVING") return columns[1];
+    return columns[2];
+}
+
 ExpenseGridLayout LayoutExpenseGrid(const ExpenseGridSizes& sizes)
 {
     const int width = sizes.grid.width;

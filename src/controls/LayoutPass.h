@@ -4,6 +4,7 @@
 // Nothing is kept between passes: each result follows from its arguments alone.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "forms/Edit.h"
@@ -51,6 +52,9 @@ ExpenseColumns ExpenseColumnShares(int gridWidth);
 // OMSCHRIJVING widened until the three fill the grid's width. Where the rounded shares
 // already add up to more (grids of 1 to 6 and of 9 pixels) nothing is widened.
 ExpenseColumns WidenDescriptionColumn(ExpenseColumns columns, int gridWidth);
+// The width of the column showing that field, wherever the user has dragged it: CAT's,
+// OMSCHRIJVING's, else BEDRAG's.
+int ExpenseColumnWidth(const ExpenseColumns& columns, const std::string& fieldName);
 
 // The sizes the expense page has after the scaler's rescale, with PageControl1 already at its
 // new tab height (TabHeight), which the pages and their status bars follow at once.
