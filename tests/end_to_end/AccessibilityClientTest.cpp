@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include "ScholingLibraryHandle.h"
 #include "end_to_end/HostSession.h"
+#include "end_to_end/ThreadWindows.h"
 
 namespace scholing::test {
 namespace {
@@ -183,18 +183,6 @@ void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, L
     source->Release();
 }
 
-struct ThreadWindowSearch {
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter)
-{
-    auto& search = *reinterpret_cast<ThreadWindowSearch*>(parameter);
-    if (!IsWindowVisible(window)) return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
 // A call of taxpayer 2 (no fiscal partner; lines of 750 and 1,200) on this thread while client
 // runs in a thread of its own with the call's window; afterwards its window is closed, and any
 // question the close brings is answered, until the call has returned.
@@ -212,18 +200,7 @@ void CallWithClient(const std::function<void(HWND window, IAccessible& root)>& c
     }
     std::thread watcher([&] {
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        ThreadWindowSearch search;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!search.found) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                std::fprintf(stderr, "the plug-in's window never appeared\n");
-                std::fflush(stderr);
-                ExitProcess(1);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            EnumThreadWindows(callThread, FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-        }
-        const HWND window = search.found;
+        const HWND window = WaitForThreadWindow(callThread);
         const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnWinEvent, GetCurrentProcessId(), 0,
                                                    WINEVENT_OUTOFCONTEXT);
         IAccessible* root = nullptr;
@@ -237,10 +214,8 @@ void CallWithClient(const std::function<void(HWND window, IAccessible& root)>& c
         UnhookWinEvent(hook);
         while (!returned) {
             // A question of the close (or one the client left open) gets its default button.
-            ThreadWindowSearch box;
-            EnumThreadWindows(callThread, FindVisibleWindow, reinterpret_cast<LPARAM>(&box));
-            if (box.found && box.found != window) {
-                PostMessageW(box.found, WM_COMMAND, IDOK, 0);
+            if (const HWND box = VisibleThreadWindow(callThread, window)) {
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
             } else {
                 PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             }
@@ -540,10 +515,9 @@ TEST(AccessibilityClientTest, TheQuestionBeforeDeletingALineIsAnnouncedAsADialog
                                                                "focus button \"OK\" focused",
                                                            }));
 
-        ThreadWindowSearch box;
-        EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), FindVisibleWindow, reinterpret_cast<LPARAM>(&box));
+        const HWND box = VisibleThreadWindow(GetWindowThreadProcessId(window, nullptr), window);
         IAccessible* dialog = nullptr;
-        AccessibleObjectFromWindow(box.found, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+        AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                    reinterpret_cast<void**>(&dialog));
         ASSERT_NE(dialog, nullptr);
         std::vector<std::string> rows;

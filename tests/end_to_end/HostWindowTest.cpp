@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "ScholingLibraryHandle.h"
 #include "end_to_end/HostSession.h"
+#include "end_to_end/ThreadWindows.h"
 
 namespace scholing::test {
 namespace {
@@ -34,19 +33,6 @@ HWND CreateHostWindow()
     return window;
 }
 
-struct ThreadWindowSearch {
-    HWND host;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindPluginWindow(HWND window, LPARAM parameter)
-{
-    auto& search = *reinterpret_cast<ThreadWindowSearch*>(parameter);
-    if (window == search.host || !IsWindowVisible(window)) return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
 TEST(HostWindowTest, HiddenDuringTheCallAndVisibleAfter)
 {
     HostSession session;
@@ -61,21 +47,10 @@ TEST(HostWindowTest, HiddenDuringTheCallAndVisibleAfter)
     const DWORD callThread = GetCurrentThreadId();
     std::atomic<int> hostVisibleWhilePluginUp{-1};
     std::thread watcher([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        ThreadWindowSearch search{host};
-        while (!search.found) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                // The call would never return: end the test program rather than hang.
-                std::fprintf(stderr, "the plug-in's window never appeared\n");
-                std::fflush(stderr);
-                ExitProcess(1);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            EnumThreadWindows(callThread, FindPluginWindow, reinterpret_cast<LPARAM>(&search));
-        }
+        const HWND plugin = WaitForThreadWindow(callThread, host);
         hostVisibleWhilePluginUp = IsWindowVisible(host) ? 1 : 0;
         // The close box; taxpayer 2 has no fiscal partner, so the close goes ahead.
-        PostMessageA(search.found, WM_SYSCOMMAND, SC_CLOSE, 0);
+        PostMessageA(plugin, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
 
     const std::int32_t result =
