@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Hoofd/HoofdFixture.h"
+#include "forms/Playback.h"
 #include "reliability/FaultyFileSystem.h"
 #include "reliability/Figures.h"
 
@@ -128,6 +130,20 @@ TEST_F(WindowIoFaultTest, AFurtherCloseAfterTheFaultIsGoneStoresWithoutAsking)
         window.reset();
         backend.ClearMessageBoxes();
     }
+}
+
+TEST_F(WindowIoFaultTest, AScriptThatEndsUnderAPersistingFaultStillEndsTheCall)
+{
+    Create();
+    application.SetPlayback(std::make_unique<Playback>(Playback::FromText("type 1\nkey Tab\ntype Boek\n")));
+    ArmFault(FileCall::Write, 0, true);  // opening only reads
+    window->ShowModal();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(HostWindowShown());
+    DisarmFault();
+    EXPECT_EQ(household.Text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(StoredLines(), 0);
+    EXPECT_EQ(TaxpayerShare(), 111.0);
 }
 
 TEST_F(WindowIoFaultTest, AStoreFaultWhileTheGridHasTheFocusIsShownAndClearsNothingTyped)
