@@ -1,13 +1,14 @@
-// Typed input for the two answers on the page "Aandeel in %", through the window as a user
-// types it: the partner's share (DBEdit4, AANDEELPARTNER) and the double-threshold answer
+// Input for the two answers on the page "Aandeel in %", typed and pasted through the window as
+// a user gives it: the partner's share (DBEdit4, AANDEELPARTNER) and the double-threshold answer
 // (DBEditDubbeleDrempel, DUBBELE_DREMPEL). The key filters drop what cannot be part of a
-// percentage or of J/N, the money field beeps on what it cannot hold, a share that does not
-// read, or is above 100, is refused with its message while the field keeps its value; all
-// else is stored as it reads. A close after every batch stores the row; nothing but the answers
+// percentage or of J/N, the money field beeps on what it cannot hold, a paste is taken whole or
+// refused, a share that does not read, or is above 100, is refused with its message while the
+// field keeps its value; all else is stored as it reads. A close after every batch stores the row; nothing but the answers
 // and what a close writes back changes in any household.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -91,9 +92,8 @@ public:
             Click(Other(focus));
             return;
         }
-        if (focus == YesNo && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        const std::string kept = focus == Share ? "\b%',-.0123456789" : "\bJN";
-        if (c == 0 || kept.find(static_cast<char>(c)) == std::string::npos) return;
+        c = Filtered(c);
+        if (c == 0) return;
         Edit& edit = edits[focus];
         if (c == '\b') {
             if (edit.text.empty()) return;
@@ -103,19 +103,61 @@ public:
             edit.modified = true;
             return;
         }
-        const bool fits = focus == Share ? std::string("-,0123456789").find(static_cast<char>(c)) != std::string::npos
-                                         : edit.selected || edit.text.empty();
-        if (!fits) {
+        if (!Fits(edit, c)) {
             ++beeps;
             return;
         }
+        Insert(edit, c);
+    }
+
+    // Shift+Insert: the clipboard's first line, each character as if typed, or nothing; a share
+    // that is refused so and is no amount is named in a message, anything else refused beeps.
+    void Paste(const std::string& clipboard)
+    {
+        std::u32string pasted = Utf8ToCodePoints(clipboard);
+        pasted.resize(std::min(pasted.find_first_of(U"\r\n"), pasted.size()));
+        if (pasted.empty()) return;
+        Edit edit = edits[focus];
+        bool taken = true;
+        std::string text;
+        for (char32_t c : pasted) {
+            text += CodePointToUtf8(c);
+            const unsigned char key = CodePointToWindows1252(c);
+            const unsigned char kept = key < 32 ? 0 : Filtered(key);
+            taken = taken && kept != 0 && Fits(edit, kept);
+            if (taken) Insert(edit, kept);
+        }
+        double value = 0;
+        if (taken) edits[focus] = edit;
+        else if (focus == Share && !ReadsAsAmount(text, value)) boxes.push_back({text, false});
+        else ++beeps;
+    }
+
+private:
+    // What the focused answer's key filter makes of a character; 0 when it drops it.
+    unsigned char Filtered(unsigned char c) const
+    {
+        if (focus == YesNo && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        const std::string kept = focus == Share ? "\b%',-.0123456789" : "\bJN";
+        return kept.find(static_cast<char>(c)) != std::string::npos ? c : 0;
+    }
+
+    // Whether the field takes the character: a money field its own characters, a text field
+    // of one character a second one only over a selection.
+    bool Fits(const Edit& edit, unsigned char c) const
+    {
+        if (focus == Share) return std::string("-,0123456789").find(static_cast<char>(c)) != std::string::npos;
+        return edit.selected || edit.text.empty();
+    }
+
+    static void Insert(Edit& edit, unsigned char c)
+    {
         if (edit.selected) edit.text.clear();
         edit.text += static_cast<char>(c);
         edit.selected = false;
         edit.modified = true;
     }
 
-private:
     bool Leave()
     {
         Edit& edit = edits[focus];
@@ -154,6 +196,9 @@ const std::vector<std::string> ShareCases = {
 };
 // The last leaves the question unanswered, which the close after them refuses.
 const std::vector<std::string> YesNoCases = {"j", "N", "y", "1", "\x1B", "jn", "\bn", "J\b", "nJ", "\xC3\xB1", "\b"};
+// Pasted: the first line only; all of it taken, or none.
+const std::vector<std::string> PastedShares = {"12,5", "150", "50%", "1e5", "7\n8", " 5", "\xC3", "99,5\r"};
+const std::vector<std::string> PastedYesNos = {"j", "jn", "x", "\xC3\xB1", "N\r\nJ"};
 
 // Columns of taxpayer 1 that the answers and a close write.
 const std::map<std::string, std::set<std::string>> Written = {
@@ -193,15 +238,21 @@ public:
         backend.ClearMessageBoxes();
     }
 
-    // Types text into field as a user would: a click into it, the text, a click on the other
-    // answer; a refused share is then emptied. The first divergence from the model, or nothing.
-    std::optional<std::string> Step(AnswerField field, const std::string& text)
+    // Types or pastes text into field as a user would: a click into it, the text, a click on
+    // the other answer; a refused share is then emptied. The first divergence from the model, or nothing.
+    std::optional<std::string> Step(AnswerField field, const std::string& text, bool pasted)
     {
         const int beepsBefore = backend.Beeps();
         model.beeps = 0;
         Click(Other(field));
         Click(field);
-        TypeText(text);
+        if (pasted) {
+            backend.SetClipboardText(text);
+            Play("key Shift+Insert");
+            model.Paste(text);
+        } else {
+            TypeText(text);
+        }
         // Enter may have left the focus in the other answer, with text typed there.
         bool left = Click(Other(field));
         for (int tries = 0; tries < 4 && model.edits[model.focus].modified; ++tries) {
@@ -346,39 +397,46 @@ private:
     std::string before;
 };
 
-// Each text costs a dozen key presses and clicks: the listed cases, then every 2,500 generated
+// Each text costs a dozen key presses and clicks; the listed cases, then every 2,500 generated
 // texts, are a batch between closes.
 constexpr long Batch = 2500;
 
-TEST(AnswerInputTest, EveryTypedAnswerIsDroppedRefusedWithItsMessageOrStoredAsItReads)
+TEST(AnswerInputTest, EveryTypedOrPastedAnswerIsDroppedRefusedWithItsMessageOrStoredAsItReads)
 {
     const long count = CountFromEnvironment("SCHOLING_BAD_INPUTS", 10000);
     AnswerRun run;
     GeneratedText generated(4711);
-    std::vector<std::pair<AnswerField, std::string>> inputs;
-    for (const std::string& c : ShareCases) inputs.emplace_back(Share, c);
-    for (const std::string& c : YesNoCases) inputs.emplace_back(YesNo, c);
+    struct Input {
+        AnswerField field;
+        std::string text;
+        bool pasted;
+    };
+    std::vector<Input> inputs;
+    for (const std::string& c : ShareCases) inputs.push_back({Share, c, false});
+    for (const std::string& c : PastedShares) inputs.push_back({Share, c, true});
+    for (const std::string& c : PastedYesNos) inputs.push_back({YesNo, c, true});
+    for (const std::string& c : YesNoCases) inputs.push_back({YesNo, c, false});
     const std::size_t listed = inputs.size();
-    for (long n = 0; n < count; ++n) inputs.emplace_back(n % 2 == 0 ? Share : YesNo, generated.Next());
+    for (long n = 0; n < count; ++n) inputs.push_back({n % 2 == 0 ? Share : YesNo, generated.Next(), n % 4 >= 2});
 
     // A text holds once the close after it has stored what the model says.
     long held = 0;
-    long typed = 0;
+    long sinceClose = 0;
     run.OpenAnswers();
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const auto& [field, text] = inputs[i];
-        if (auto d = run.Step(field, text)) {
-            ADD_FAILURE() << Name(field) << " <- " << Hex(text) << ": " << *d;
+        const auto& [field, text, pasted] = inputs[i];
+        if (auto d = run.Step(field, text, pasted)) {
+            ADD_FAILURE() << Name(field) << (pasted ? " pasted " : " typed ") << Hex(text) << ": " << *d;
             break;
         }
-        ++typed;
-        if (i + 1 == listed || typed == Batch || i + 1 == inputs.size()) {
+        ++sinceClose;
+        if (i + 1 == listed || sinceClose == Batch || i + 1 == inputs.size()) {
             if (auto d = run.CloseAndCheck()) {
                 ADD_FAILURE() << "after " << Name(field) << " <- " << Hex(text) << ": " << *d;
                 break;
             }
-            held += typed;
-            typed = 0;
+            held += sinceClose;
+            sinceClose = 0;
             if (i + 1 < inputs.size()) run.OpenAnswers();
         }
     }

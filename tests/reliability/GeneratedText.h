@@ -27,9 +27,9 @@ bool ReadsAsAmount(const std::string& text, double& value);
 
 // The suite's one figure for what users type into the window and scripts play into it.
 inline constexpr char TypedInputFigure[] =
-    "texts typed into the partner's share and the double-threshold answer, and invalid UTF-8 and characters outside "
-    "Windows-1252 played into every field, through the window: dropped by the key filter or with a beep, refused "
-    "with a clear message or stored as they read, nothing else changed";
+    "texts typed or pasted into the partner's share and the double-threshold answer, and invalid UTF-8 and "
+    "characters outside Windows-1252 played into every field, through the window: dropped by the key filter or "
+    "with a beep, refused with a clear message or stored as they read, nothing else changed";
 
 // The bytes of a text in hexadecimal, for a failure message that must show every byte.
 std::string Hex(const std::string& text);
