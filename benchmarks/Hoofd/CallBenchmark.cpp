@@ -19,10 +19,12 @@
 #include "DataModule/HouseholdDatabase.h"
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
+#include "SyncToDisk.h"
 #include "base/CallValues.h"
 #include "environment/EnvironmentDoubles.h"
 #include "forms/Application.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tablestore/Database.h"
 
 namespace scholing {
 
@@ -56,6 +58,7 @@ HouseholdDatabase& Database()
                  ") INSERT INTO \"Pga_Scholings.db\" (ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER) "
                  "SELECT CASE WHEN i < 10 THEN 1 WHEN i < 1010 THEN 2 ELSE 3 + (i - 1010) / 1000 END, "
                  "substr('124567', 1 + i % 6, 1), 'Cursus ' || i, 100 + i % 900, '1' FROM n");
+        SyncToDisk(db->Directory() + "/" + Database::FileName);
         return db;
     }();
     return *database;

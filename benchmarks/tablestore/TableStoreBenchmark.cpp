@@ -1,7 +1,8 @@
 // One household of 20 lines in a database of 1,000,000 expense lines over 50,000 taxpayers:
 // locate, restrict and read it through the record sets, run the six category-total
-// statements for it, each with and without the named indexes; and the same full read through
-// the SQLite C API, to show the record sets' own overhead.
+// statements for it, each with and without the named indexes; and the same work through the
+// SQLite C API (the statements the record sets send, the values they convert), to show the
+// record sets' own overhead.
 //
 // The databases are built once per run in SCHOLING_BENCHMARK_DIR (default: the temporary
 // directory). Every statement that writes is synced to disk, so with the indexes the sync
@@ -12,16 +13,18 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <iterator>
 #include <numeric>
-#include <vector>
-#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "SyncToDisk.h"
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/Database.h"
 #include "tablestore/DataSource.h"
@@ -136,6 +139,7 @@ struct Databases {
              "DROP INDEX \"Tot_Pga.db/Index_Totalen\"; DROP INDEX \"B_Totalen.DB/Index_Totalen\";"
              "DROP INDEX \"P_Totalen.DB/Index_Totalen\"");
         sqlite3_close(db);
+        for (const std::string& directory : {indexed, plain}) SyncToDisk((fs::path(directory) / Database::FileName).string());
     }
 };
 
@@ -145,14 +149,26 @@ const Databases& Shared()
     return databases;
 }
 
+// The six category-total statements as CategoryTotals sends them, and as the C API sends the
+// same text: one transaction, committed to disk once.
+const char* const TotalStatements[] = {
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"1\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT2 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"2\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"5\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT4 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"4\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT6 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"6\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT7 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"7\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
+};
+
 // The taxpayer table as master and the expense lines restricted to it, as the data module
 // links them; without indexes the lines are restricted in primary-key order.
-struct Household {
+struct StoreHousehold {
     Table taxpayers{"Tbl_Belastingplichtige"};
     DataSource master{"DtSrc_Belastingplichtige"};
     Table lines{"Tbl_Pga_Scholing"};
+    Query totals{"Qry_Totalen"};
 
-    explicit Household(bool indexed)
+    explicit StoreHousehold(bool indexed)
     {
         const char* alias = indexed ? "INDEXED" : "PLAIN";
         taxpayers.SetDatabaseName(alias);
@@ -167,6 +183,7 @@ struct Household {
         lines.AddField("OMSCHRIJVING", FieldType::Text, 70);
         lines.AddField("BEDRAG", FieldType::Money);
         lines.AddField("AANGEVER", FieldType::Text, 1);
+        totals.SetDatabaseName(alias);
         taxpayers.Open();
         master.SetDataSet(&taxpayers);
         lines.Open();
@@ -180,7 +197,7 @@ struct Household {
         taxpayers.SetKey();
         taxpayers.FieldByName("ID").SetInteger(id);
         if (!taxpayers.GotoKey()) throw std::runtime_error("taxpayer not found");
-        std::int64_t sum = 0;
+        std::int64_t sum = static_cast<std::int64_t>(taxpayers.FieldByName("CORRESP_NAAM").AsString().size());
         for (lines.First(); !lines.Eof(); lines.Next()) {
             sum += lines.FieldByName("NR").AsInteger() + lines.FieldByName("BEDRAG").AsCurrency().Count();
             sum += static_cast<std::int64_t>(lines.FieldByName("OMSCHRIJVING").AsString().size() +
@@ -189,12 +206,125 @@ struct Household {
         }
         return sum;
     }
+
+    // The six statements as CategoryTotals sends them: one query whose text changes, in one
+    // transaction.
+    void Totals(int id)
+    {
+        Transaction transaction(Database::ForAlias(totals.DatabaseName()));
+        for (const char* statement : TotalStatements) {
+            totals.SQL().assign({statement});
+            totals.ParamByName("IDD").SetInteger(id);
+            totals.ParamByName("IDNR").SetString("1");
+            totals.ExecSQL();
+        }
+        transaction.Commit();
+    }
+};
+
+// The same work through the C API on a connection set up as the store sets up its own: the
+// statement texts the record sets send for a locate and for the restricted lines, every column
+// they read converted to the value a field holds (a whole number, money or text), and the six
+// category statements in one transaction.
+class SqliteHousehold {
+public:
+    explicit SqliteHousehold(const Databases& databases)
+    {
+        Check(sqlite3_open_v2((fs::path(databases.indexed) / Database::FileName).string().c_str(), &db_,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              db_, "open");
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
+        sqlite3_busy_timeout(db_, Database::BusyTimeout());
+        Exec(db_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
+        taxpayer_ = Prepare("SELECT rowid, NULL, \"ID\", \"CORRESP_NAAM\" FROM \"Belplichtige.db\" WHERE \"ID\" IS :k "
+                            "ORDER BY rowid LIMIT 1");
+        lines_ = Prepare("SELECT rowid, \"ID\", \"NR\", \"ID\", \"CAT\", \"OMSCHRIJVING\", \"BEDRAG\", \"AANGEVER\" "
+                         "FROM \"Pga_Scholings.db\" INDEXED BY \"Pga_Scholings.db/Index_Pga_Scholings\" WHERE \"ID\" IS :m "
+                         "ORDER BY \"ID\", rowid LIMIT :lim OFFSET :off");
+        for (const char* text : TotalStatements) totals_.push_back(Prepare(text));
+    }
+
+    ~SqliteHousehold()
+    {
+        for (sqlite3_stmt* statement : totals_) sqlite3_finalize(statement);
+        sqlite3_finalize(taxpayer_);
+        sqlite3_finalize(lines_);
+        sqlite3_close(db_);
+    }
+
+    SqliteHousehold(const SqliteHousehold&) = delete;
+    SqliteHousehold& operator=(const SqliteHousehold&) = delete;
+
+    std::int64_t LocateAndRead(int id)
+    {
+        sqlite3_bind_int(taxpayer_, 1, id);
+        if (sqlite3_step(taxpayer_) != SQLITE_ROW) throw std::runtime_error("taxpayer not found");
+        std::int64_t sum = static_cast<std::int64_t>(std::get<std::string>(Value(taxpayer_, 3, FieldType::Text)).size());
+        sqlite3_reset(taxpayer_);
+        sqlite3_bind_int(lines_, 1, id);
+        sqlite3_bind_int(lines_, 2, 64);
+        sqlite3_bind_int(lines_, 3, 0);
+        while (sqlite3_step(lines_) == SQLITE_ROW) {
+            static const FieldType types[] = {FieldType::Integer, FieldType::Integer, FieldType::AutoIncrement,
+                                              FieldType::Integer, FieldType::Text,    FieldType::Text,
+                                              FieldType::Money,   FieldType::Text};
+            FieldValue values[std::size(types)];
+            for (std::size_t i = 0; i < std::size(types); ++i) values[i] = Value(lines_, static_cast<int>(i), types[i]);
+            sum += std::get<std::int64_t>(values[2]) + std::get<Currency>(values[6]).Count();
+            sum += static_cast<std::int64_t>(std::get<std::string>(values[5]).size() + std::get<std::string>(values[4]).size() +
+                                             std::get<std::string>(values[7]).size());
+        }
+        sqlite3_reset(lines_);
+        return sum;
+    }
+
+    void Totals(int id)
+    {
+        Exec(db_, "BEGIN IMMEDIATE");
+        for (sqlite3_stmt* statement : totals_) {
+            sqlite3_bind_int(statement, sqlite3_bind_parameter_index(statement, ":IDD"), id);
+            sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":IDNR"), "1", -1, SQLITE_STATIC);
+            Check(sqlite3_step(statement), db_, "update");
+            sqlite3_reset(statement);
+        }
+        Exec(db_, "COMMIT");
+    }
+
+private:
+    sqlite3_stmt* Prepare(const char* text)
+    {
+        sqlite3_stmt* statement = nullptr;
+        Check(sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr), db_, "prepare");
+        return statement;
+    }
+
+    static FieldValue Value(sqlite3_stmt* statement, int column, FieldType type)
+    {
+        if (sqlite3_column_type(statement, column) == SQLITE_NULL) return {};
+        switch (type) {
+        case FieldType::Money:
+            return Currency::FromDouble(sqlite3_column_double(statement, column));
+        case FieldType::Text: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+        }
+        default:
+            return std::int64_t{sqlite3_column_int64(statement, column)};
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* taxpayer_ = nullptr;
+    sqlite3_stmt* lines_ = nullptr;
+    std::vector<sqlite3_stmt*> totals_;
 };
 
 void BM_LocateRestrictRead(benchmark::State& state)
 {
     Shared();
-    Household household(state.range(0) != 0);
+    StoreHousehold household(state.range(0) != 0);
     std::mt19937 random(7);
     for (auto _ : state) {
         benchmark::DoNotOptimize(household.LocateAndRead(static_cast<int>(random() % Taxpayers) + 1));
@@ -202,6 +332,16 @@ void BM_LocateRestrictRead(benchmark::State& state)
     state.SetLabel(state.range(0) ? "with the named indexes" : "without indexes");
 }
 BENCHMARK(BM_LocateRestrictRead)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_LocateRestrictReadSqlite(benchmark::State& state)
+{
+    SqliteHousehold household(Shared());
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(household.LocateAndRead(static_cast<int>(random() % Taxpayers) + 1));
+    }
+}
+BENCHMARK(BM_LocateRestrictReadSqlite)->Unit(benchmark::kMicrosecond);
 
 void BM_CategoryTotal(benchmark::State& state)
 {
@@ -212,12 +352,11 @@ void BM_CategoryTotal(benchmark::State& state)
     };
     const auto& [field, condition] = entries[state.range(0)];
     const bool indexed = state.range(1) != 0;
-    Query query("Qry_Totalen");
-    query.SetDatabaseName(indexed ? "INDEXED" : "PLAIN");
+    // The household's tables held open keep the connection, as the data module's do during a call.
+    StoreHousehold household(indexed);
+    Query& query = household.totals;
     query.SQL().push_back(std::string("UPDATE \"Tot_Pga.db\" SET ") + field + " = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"");
     query.SQL().push_back(std::string("WHERE ") + condition + " AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD");
-    // A table held open keeps the connection, as the data module's tables do during a call.
-    Household household(indexed);
     std::mt19937 random(11);
     for (auto _ : state) {
         query.ParamByName("IDD").SetInteger(static_cast<int>(random() % Taxpayers) + 1);
@@ -228,138 +367,31 @@ void BM_CategoryTotal(benchmark::State& state)
 }
 BENCHMARK(BM_CategoryTotal)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
-// The same work as LocateAndRead with the named indexes, through the C API: the taxpayer row,
-// then the household's lines in index order, every column read into the values the record
-// set would hold.
-void BM_LocateRestrictReadSqlite(benchmark::State& state)
+// One household's whole work: locate, restrict and read, then the six statements in one
+// transaction, through the store and through the C API; their ratio is the store's overhead.
+template <typename Household>
+void RunHousehold(benchmark::State& state, Household& household)
 {
-    const Databases& databases = Shared();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((fs::path(databases.indexed) / "database.sqlite3").string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* taxpayer = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID, CORRESP_NAAM FROM \"Belplichtige.db\" WHERE ID = ?", -1, &taxpayer, nullptr);
-    sqlite3_stmt* lines = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT NR, ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER FROM \"Pga_Scholings.db\" "
-                       "INDEXED BY \"Pga_Scholings.db/Index_Pga_Scholings\" WHERE ID = ? ORDER BY ID, NR",
-                       -1, &lines, nullptr);
-    const auto text = [](sqlite3_stmt* statement, int column) {
-        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return value ? std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
-    };
-    std::mt19937 random(7);
-    for (auto _ : state) {
-        const int id = static_cast<int>(random() % Taxpayers) + 1;
-        sqlite3_bind_int(taxpayer, 1, id);
-        if (sqlite3_step(taxpayer) != SQLITE_ROW) throw std::runtime_error("taxpayer not found");
-        benchmark::DoNotOptimize(text(taxpayer, 1));
-        sqlite3_reset(taxpayer);
-        sqlite3_bind_int(lines, 1, id);
-        std::int64_t sum = 0;
-        while (sqlite3_step(lines) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(lines, 0) + sqlite3_column_int64(lines, 1);
-            sum += static_cast<std::int64_t>(sqlite3_column_double(lines, 4) * 10000 + 0.5);
-            sum += static_cast<std::int64_t>(text(lines, 2).size() + text(lines, 3).size() + text(lines, 5).size());
-        }
-        sqlite3_reset(lines);
-        benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_finalize(taxpayer);
-    sqlite3_finalize(lines);
-    sqlite3_close(db);
-}
-BENCHMARK(BM_LocateRestrictReadSqlite)->Unit(benchmark::kMicrosecond);
-
-// The six category-total statements as CategoryTotals sends them, and as the C API sends the
-// same text: one transaction, committed to disk once.
-const char* const TotalStatements[] = {
-    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"1\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
-    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT2 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"2\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
-    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"5\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
-    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT4 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"4\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
-    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT6 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"6\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
-    "UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT7 = (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\"\r\nWHERE CAT = \"7\" AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD\r\n",
-};
-
-// One household's whole work in the store: locate, restrict and read, then the six statements
-// in one transaction. BM_HouseholdSqlite is the same through the C API; their ratio is the
-// store's overhead.
-void BM_HouseholdStore(benchmark::State& state)
-{
-    Shared();
-    Household household(true);
-    Query query("Qry_Totalen");
-    query.SetDatabaseName("INDEXED");
     std::mt19937 random(13);
     for (auto _ : state) {
         const int id = static_cast<int>(random() % Taxpayers) + 1;
         benchmark::DoNotOptimize(household.LocateAndRead(id));
-        Transaction transaction(Database::ForAlias("INDEXED"));
-        for (const char* statement : TotalStatements) {
-            query.SQL().assign({statement});
-            query.ParamByName("IDD").SetInteger(id);
-            query.ParamByName("IDNR").SetString("1");
-            query.ExecSQL();
-        }
-        transaction.Commit();
+        household.Totals(id);
     }
+}
+
+void BM_HouseholdStore(benchmark::State& state)
+{
+    Shared();
+    StoreHousehold household(true);
+    RunHousehold(state, household);
 }
 BENCHMARK(BM_HouseholdStore)->Unit(benchmark::kMicrosecond);
 
 void BM_HouseholdSqlite(benchmark::State& state)
 {
-    const Databases& databases = Shared();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((fs::path(databases.indexed) / "database.sqlite3").string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    // Set up as the store sets up its connections.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
-    Exec(db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
-    sqlite3_stmt* taxpayer = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID, CORRESP_NAAM FROM \"Belplichtige.db\" WHERE ID = ?", -1, &taxpayer, nullptr);
-    sqlite3_stmt* lines = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT NR, ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER FROM \"Pga_Scholings.db\" "
-                       "INDEXED BY \"Pga_Scholings.db/Index_Pga_Scholings\" WHERE ID = ? ORDER BY ID, NR",
-                       -1, &lines, nullptr);
-    std::vector<sqlite3_stmt*> totals;
-    for (const char* text : TotalStatements) {
-        sqlite3_stmt* statement = nullptr;
-        Check(sqlite3_prepare_v2(db, text, -1, &statement, nullptr), db, "prepare");
-        totals.push_back(statement);
-    }
-    const auto text = [](sqlite3_stmt* statement, int column) {
-        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return value ? std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
-    };
-    std::mt19937 random(13);
-    for (auto _ : state) {
-        const int id = static_cast<int>(random() % Taxpayers) + 1;
-        sqlite3_bind_int(taxpayer, 1, id);
-        if (sqlite3_step(taxpayer) != SQLITE_ROW) throw std::runtime_error("taxpayer not found");
-        benchmark::DoNotOptimize(text(taxpayer, 1));
-        sqlite3_reset(taxpayer);
-        sqlite3_bind_int(lines, 1, id);
-        std::int64_t sum = 0;
-        while (sqlite3_step(lines) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(lines, 0) + sqlite3_column_int64(lines, 1);
-            sum += static_cast<std::int64_t>(sqlite3_column_double(lines, 4) * 10000 + 0.5);
-            sum += static_cast<std::int64_t>(text(lines, 2).size() + text(lines, 3).size() + text(lines, 5).size());
-        }
-        sqlite3_reset(lines);
-        benchmark::DoNotOptimize(sum);
-        Exec(db, "BEGIN IMMEDIATE");
-        for (sqlite3_stmt* statement : totals) {
-            sqlite3_bind_int(statement, sqlite3_bind_parameter_index(statement, ":IDD"), id);
-            sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":IDNR"), "1", -1, SQLITE_STATIC);
-            Check(sqlite3_step(statement), db, "update");
-            sqlite3_reset(statement);
-        }
-        Exec(db, "COMMIT");
-    }
-    sqlite3_finalize(taxpayer);
-    sqlite3_finalize(lines);
-    for (sqlite3_stmt* statement : totals) sqlite3_finalize(statement);
-    sqlite3_close(db);
+    SqliteHousehold household(Shared());
+    RunHousehold(state, household);
 }
 BENCHMARK(BM_HouseholdSqlite)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <map>
+
 #include "base/Errors.h"
 #include "tablestore/AliasRegistry.h"
 
@@ -12,10 +15,12 @@ namespace {
 int busyTimeoutMilliseconds = 5000;
 
 // The connections held, by the directory as spelled and by the file's full name, which SQLite
-// makes when it opens the file: two spellings of one directory share one connection.
+// makes when it opens the file: two spellings of one directory share one connection. By alias
+// too, so that a statement on a held connection does not read the alias file again.
 struct Connections {
     std::map<std::string, std::weak_ptr<Database>> bySpelling;
     std::map<std::string, std::weak_ptr<Database>> byFullName;
+    std::map<std::string, std::weak_ptr<Database>> byAlias;  // "<alias file>\n<ALIAS>"
 };
 
 Connections& HeldConnections()
@@ -95,12 +100,19 @@ std::shared_ptr<Database> Database::ForDirectory(const std::string& directory, b
 
 std::shared_ptr<Database> Database::ForAlias(const std::string& alias, const std::string& networkControlDirectory)
 {
+    const std::string file = AliasFilePath();
+    std::string key = file + '\n';
+    for (const char c : alias) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto& held = HeldConnections().byAlias[key];
+    if (auto existing = held.lock()) return existing;
     const auto description = DescribeAlias(alias);
     if (!description) {
-        throw DatabaseError("Database-alias '" + alias + "' is onbekend of het aliasbestand '" + AliasFilePath() +
+        throw DatabaseError("Database-alias '" + alias + "' is onbekend of het aliasbestand '" + file +
                             "' kan niet worden gelezen");
     }
-    return ForDirectory(description->path, false, networkControlDirectory);
+    auto opened = ForDirectory(description->path, false, networkControlDirectory);
+    held = opened;
+    return opened;
 }
 
 void Database::SetBusyTimeout(int milliseconds)
@@ -126,6 +138,9 @@ Database::Database(std::string path, bool create, std::string networkControlDire
     try {
         sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
         sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        // Plans that never depend on a bound value: otherwise binding a LIMIT or OFFSET again
+        // compiles the kept statement anew at its next step.
+        sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
         sqlite3_busy_timeout(handle_, busyTimeoutMilliseconds);
         Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL", "openen van de database");
         // Opening is lazy; reading the schema tells a file that is not a database at once.

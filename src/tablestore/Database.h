@@ -7,7 +7,8 @@
 //   never creates, repairs or overwrites a file. Only the schema helper may create one.
 // - Every connection is set up the same way, explicitly: foreign keys enforced, double-quoted
 //   strings accepted in data statements (so the category-total statements run as written)
-//   and refused in schema statements, synchronous=FULL, and a busy timeout, so that a write
+//   and refused in schema statements, query plans that do not depend on bound values (so a
+//   kept statement is compiled once), synchronous=FULL, and a busy timeout, so that a write
 //   meeting another program's lock waits before it fails.
 // - There are no open transactions between calls: every statement runs in autocommit, unless
 //   a Transaction holds the connection, and is reset when its use ends, so a write is on disk
@@ -15,7 +16,7 @@
 // - Every failure raises a DatabaseError with a Dutch message that names the file.
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,9 @@ public:
     // network control directory.
     static std::shared_ptr<Database> ForDirectory(const std::string& directory, bool create = false,
                                                   const std::string& networkControlDirectory = {});
-    // The same for the directory an alias names; an unknown alias is a DatabaseError.
+    // The same for the directory an alias names; an unknown alias is a DatabaseError. The alias
+    // file is read only when no connection opened through the alias is held: while one is, the
+    // alias keeps the directory it named then.
     static std::shared_ptr<Database> ForAlias(const std::string& alias,
                                               const std::string& networkControlDirectory = {});
 
@@ -85,7 +88,7 @@ private:
     std::string path_;  // the database file
     std::string networkControlDirectory_;
     sqlite3* handle_ = nullptr;
-    std::map<std::string, CachedStatement> statements_;  // by SQL text
+    std::unordered_map<std::string, CachedStatement> statements_;  // by SQL text
     bool inTransaction_ = false;  // a Transaction holds the connection
     std::int64_t rollbacks_ = 0;  // rows a rollback restored are changes too
 };

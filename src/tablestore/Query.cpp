@@ -59,20 +59,28 @@ std::string Query::Text() const
 
 QueryParam& Query::ParamByName(const std::string& name)
 {
-    // A new text gets its own parameters; a name it keeps keeps its value.
-    const std::string text = Text();
-    if (text != paramsText_) {
-        std::map<std::string, QueryParam> params;
-        for (const std::string& found : ParameterNames(text)) {
-            const auto kept = params_.find(found);
-            params.emplace(found, kept != params_.end() ? kept->second : QueryParam());
-        }
-        params_ = std::move(params);
-        paramsText_ = text;
-    }
+    SyncParams(Text());
+    return Param(name);
+}
+
+QueryParam& Query::Param(const std::string& name)
+{
     const auto found = params_.find(Upper(name));
     if (found == params_.end()) throw DatabaseError(name_ + ": parameter '" + name + "' komt niet voor in de opdracht");
     return found->second;
+}
+
+void Query::SyncParams(const std::string& text)
+{
+    // A new text gets its own parameters; a name it keeps keeps its value.
+    if (text == paramsText_) return;
+    std::map<std::string, QueryParam> params;
+    for (const std::string& found : ParameterNames(text)) {
+        const auto kept = params_.find(found);
+        params.emplace(found, kept != params_.end() ? kept->second : QueryParam());
+    }
+    params_ = std::move(params);
+    paramsText_ = text;
 }
 
 void Query::ExecSQL()
@@ -81,9 +89,10 @@ void Query::ExecSQL()
     const std::string what = "uitvoeren van opdracht '" + name_ + "'";
     auto database = Database::ForAlias(databaseName_, session_ ? session_->NetworkControlDirectory() : std::string());
     Statement statement = database->Prepare(text, what);
+    SyncParams(text);
     for (int i = 1; i <= statement.ParameterCount(); ++i) {
         const std::string name = statement.ParameterName(i);
-        const FieldValue& value = ParamByName(name).Value();
+        const FieldValue& value = Param(name).Value();
         if (std::holds_alternative<std::monostate>(value)) {
             throw DatabaseError(name_ + ": geen waarde voor parameter '" + name + "'");
         }

@@ -46,6 +46,11 @@ public:
     int RowsAffected() const { return rowsAffected_; }
 
 private:
+    // Gives the text its parameters, keeping the values of the names it shares with the last.
+    void SyncParams(const std::string& text);
+    // The parameter of the current text; DatabaseError when it has none of that name.
+    QueryParam& Param(const std::string& name);
+
     std::string name_;
     std::string paramsText_;  // the text the parameter values belong to
     std::string databaseName_;

@@ -150,12 +150,15 @@ void StoredTable::SetOrder(const std::string& indexName)
     select_ = "SELECT rowid, " + (sortColumn_.empty() ? std::string("NULL") : Quoted(sortColumn_));
     for (const Column& column : columns_) select_ += ", " + Quoted(column.name);
     select_ += " FROM " + Quoted(sqlName_);
+    MakeTexts();
 }
 
 void StoredTable::SetRestriction(std::optional<std::size_t> field, FieldValue value)
 {
+    const bool sameTexts = field == restrictionField_;
     restrictionField_ = field;
     restrictionValue_ = std::move(value);
+    if (!sameTexts) MakeTexts();
 }
 
 std::string StoredTable::ColumnOf(std::size_t field) const
@@ -172,61 +175,6 @@ std::string StoredTable::Where(const std::string& condition) const
     if (restrictionField_) where = Quoted(ColumnOf(*restrictionField_)) + " IS :m";
     if (!condition.empty()) where += (where.empty() ? "" : " AND ") + condition;
     return where.empty() ? where : " WHERE " + where;
-}
-
-// Comparisons in the order (index column, rowid), nulls first. Within a restriction on the
-// index column every row has the same index value, so rowid alone decides.
-std::string StoredTable::AfterCondition(const StoredRow& row) const
-{
-    const bool byRowid = sortColumn_.empty() || (restrictionField_ && SameName(ColumnOf(*restrictionField_), sortColumn_));
-    const std::string s = Quoted(sortColumn_);
-    if (byRowid) return "rowid > :r";
-    if (std::holds_alternative<std::monostate>(row.sortValue)) return "(" + s + " IS NOT NULL OR rowid > :r)";
-    return "(" + s + " > :v OR (" + s + " = :v AND rowid > :r))";
-}
-
-std::string StoredTable::BeforeCondition(const StoredRow& row) const
-{
-    const bool byRowid = sortColumn_.empty() || (restrictionField_ && SameName(ColumnOf(*restrictionField_), sortColumn_));
-    const std::string s = Quoted(sortColumn_);
-    if (byRowid) return "rowid < :r";
-    if (std::holds_alternative<std::monostate>(row.sortValue)) return "(" + s + " IS NULL AND rowid < :r)";
-    return "(" + s + " IS NULL OR " + s + " < :v OR (" + s + " = :v AND rowid < :r))";
-}
-
-void StoredTable::BindRestriction(Statement& statement) const
-{
-    if (restrictionField_) statement.Bind(":m", restrictionValue_);
-}
-
-std::vector<StoredRow> StoredTable::Read(Statement& statement) const
-{
-    std::vector<StoredRow> rows;
-    while (statement.Step()) {
-        StoredRow row;
-        row.rowid = statement.Integer(0);
-        row.sortValue = statement.StoredValue(1);
-        row.values.resize(fields_.size());
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            const std::size_t field = columns_[i].field;
-            row.values[field] = statement.Value(static_cast<int>(i) + 2, fields_[field]->DataType());
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-std::vector<StoredRow> StoredTable::Query(const std::string& sql, const StoredRow* from, int limit, int skip)
-{
-    auto statement = database_.Prepare(sql, readContext_);
-    BindRestriction(statement);
-    if (from) {
-        statement.Bind(":r", from->rowid);
-        if (sql.find(":v") != std::string::npos) statement.Bind(":v", from->sortValue);
-    }
-    statement.Bind(":lim", std::int64_t{limit});
-    statement.Bind(":off", std::int64_t{skip});
-    return Read(statement);
 }
 
 namespace {
@@ -248,36 +196,109 @@ std::string IndexedBy(const std::string& index)
 
 constexpr const char* Window = " LIMIT :lim OFFSET :off";
 
+bool IsNull(const FieldValue& value)
+{
+    return std::holds_alternative<std::monostate>(value);
+}
+
 }  // namespace
+
+// Comparisons in the order (index column, rowid), nulls first. Within a restriction on the
+// index column every row has the same index value, so rowid alone decides. [1]: the row's
+// index value is null.
+void StoredTable::MakeTexts()
+{
+    byRowid_ = sortColumn_.empty() || (restrictionField_ && SameName(ColumnOf(*restrictionField_), sortColumn_));
+    const std::string s = Quoted(sortColumn_);
+    const std::string after[2] = {byRowid_ ? "rowid > :r" : "(" + s + " > :v OR (" + s + " = :v AND rowid > :r))",
+                                  byRowid_ ? "rowid > :r" : "(" + s + " IS NOT NULL OR rowid > :r)"};
+    const std::string before[2] = {
+        byRowid_ ? "rowid < :r" : "(" + s + " IS NULL OR " + s + " < :v OR (" + s + " = :v AND rowid < :r))",
+        byRowid_ ? "rowid < :r" : "(" + s + " IS NULL AND rowid < :r)"};
+
+    const std::string rows = select_ + IndexedBy(indexName_);
+    const std::string count = "SELECT count(*) FROM " + Quoted(sqlName_) + IndexedBy(indexName_);
+    texts_.first = rows + Where("") + Ascending(sortColumn_) + Window;
+    texts_.last = rows + Where("") + Descending(sortColumn_) + Window;
+    for (int null = 0; null < 2; ++null) {
+        texts_.after[null] = rows + Where(after[null]) + Ascending(sortColumn_) + Window;
+        texts_.before[null] = rows + Where(before[null]) + Descending(sortColumn_) + Window;
+        texts_.countBefore[null] = count + Where(before[null]);
+    }
+    // By rowid directly: through the index this would be a scan.
+    texts_.find = select_ + Where("rowid = :r");
+    texts_.findKey.clear();
+    if (keyField_) {
+        const std::string index = sortColumn_.empty() ? std::string() : IndexedBy(indexName_);
+        texts_.findKey = select_ + index + Where(Quoted(ColumnOf(*keyField_)) + " IS :k") + Ascending(sortColumn_) + " LIMIT 1";
+    }
+    texts_.count = count + Where("");
+}
+
+void StoredTable::BindRestriction(Statement& statement) const
+{
+    if (restrictionField_) statement.Bind(":m", restrictionValue_);
+}
+
+void StoredTable::BindRow(Statement& statement, const StoredRow& row) const
+{
+    statement.Bind(":r", row.rowid);
+    if (!byRowid_ && !IsNull(row.sortValue)) statement.Bind(":v", row.sortValue);
+}
+
+std::vector<StoredRow> StoredTable::Read(Statement& statement, int limit) const
+{
+    std::vector<StoredRow> rows;
+    rows.reserve(static_cast<std::size_t>(limit));
+    while (statement.Step()) {
+        StoredRow& row = rows.emplace_back();
+        row.rowid = statement.Integer(0);
+        row.sortValue = statement.StoredValue(1);
+        row.values.resize(fields_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const std::size_t field = columns_[i].field;
+            row.values[field] = statement.Value(static_cast<int>(i) + 2, fields_[field]->DataType());
+        }
+    }
+    return rows;
+}
+
+std::vector<StoredRow> StoredTable::Query(const std::string& sql, const StoredRow* from, int limit, int skip)
+{
+    auto statement = database_.Prepare(sql, readContext_);
+    BindRestriction(statement);
+    if (from) BindRow(statement, *from);
+    statement.Bind(":lim", std::int64_t{limit});
+    statement.Bind(":off", std::int64_t{skip});
+    return Read(statement, limit);
+}
 
 std::vector<StoredRow> StoredTable::First(int limit, int skip)
 {
-    return Query(select_ + IndexedBy(indexName_) + Where("") + Ascending(sortColumn_) + Window, nullptr, limit, skip);
+    return Query(texts_.first, nullptr, limit, skip);
 }
 
 std::vector<StoredRow> StoredTable::Last(int limit)
 {
-    return Query(select_ + IndexedBy(indexName_) + Where("") + Descending(sortColumn_) + Window, nullptr, limit, 0);
+    return Query(texts_.last, nullptr, limit, 0);
 }
 
 std::vector<StoredRow> StoredTable::After(const StoredRow& row, int limit, int skip)
 {
-    return Query(select_ + IndexedBy(indexName_) + Where(AfterCondition(row)) + Ascending(sortColumn_) + Window, &row, limit, skip);
+    return Query(texts_.after[IsNull(row.sortValue)], &row, limit, skip);
 }
 
 std::vector<StoredRow> StoredTable::Before(const StoredRow& row, int limit, int skip)
 {
-    return Query(select_ + IndexedBy(indexName_) + Where(BeforeCondition(row)) + Descending(sortColumn_) + Window, &row, limit,
-                 skip);
+    return Query(texts_.before[IsNull(row.sortValue)], &row, limit, skip);
 }
 
 std::optional<StoredRow> StoredTable::Find(std::int64_t rowid)
 {
-    // By rowid directly: through the index this would be a scan.
-    auto statement = database_.Prepare(select_ + Where("rowid = :r"), readContext_);
+    auto statement = database_.Prepare(texts_.find, readContext_);
     BindRestriction(statement);
     statement.Bind(":r", rowid);
-    auto rows = Read(statement);
+    auto rows = Read(statement, 1);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -285,19 +306,17 @@ std::optional<StoredRow> StoredTable::Find(std::int64_t rowid)
 std::optional<StoredRow> StoredTable::FindKey(const FieldValue& key)
 {
     if (!keyField_) return std::nullopt;
-    const std::string index = sortColumn_.empty() ? std::string() : IndexedBy(indexName_);
-    auto statement = database_.Prepare(
-        select_ + index + Where(Quoted(ColumnOf(*keyField_)) + " IS :k") + Ascending(sortColumn_) + " LIMIT 1", readContext_);
+    auto statement = database_.Prepare(texts_.findKey, readContext_);
     BindRestriction(statement);
     statement.Bind(":k", key);
-    auto rows = Read(statement);
+    auto rows = Read(statement, 1);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
 
 int StoredTable::Count()
 {
-    auto statement = database_.Prepare("SELECT count(*) FROM " + Quoted(sqlName_) + IndexedBy(indexName_) + Where(""), readContext_);
+    auto statement = database_.Prepare(texts_.count, readContext_);
     BindRestriction(statement);
     statement.Step();
     return static_cast<int>(statement.Integer(0));
@@ -305,12 +324,9 @@ int StoredTable::Count()
 
 int StoredTable::CountBefore(const StoredRow& row)
 {
-    const std::string condition = BeforeCondition(row);
-    auto statement =
-        database_.Prepare("SELECT count(*) FROM " + Quoted(sqlName_) + IndexedBy(indexName_) + Where(condition), readContext_);
+    auto statement = database_.Prepare(texts_.countBefore[IsNull(row.sortValue)], readContext_);
     BindRestriction(statement);
-    statement.Bind(":r", row.rowid);
-    if (condition.find(":v") != std::string::npos) statement.Bind(":v", row.sortValue);
+    BindRow(statement, row);
     statement.Step();
     return static_cast<int>(statement.Integer(0));
 }

@@ -71,12 +71,20 @@ private:
         std::string name;   // as the schema spells it
     };
 
+    // The statement texts of the current order and restriction; [1] for a row whose index
+    // value is null.
+    struct Texts {
+        std::string first, last, find, findKey, count;
+        std::string after[2], before[2], countBefore[2];
+    };
+
     std::string ColumnOf(std::size_t field) const;
     std::string Where(const std::string& condition) const;
-    std::string AfterCondition(const StoredRow& row) const;
-    std::string BeforeCondition(const StoredRow& row) const;
+    void MakeTexts();
     void BindRestriction(Statement& statement) const;
-    std::vector<StoredRow> Read(Statement& statement) const;
+    // The row's place in the order, for the texts that go from a row.
+    void BindRow(Statement& statement, const StoredRow& row) const;
+    std::vector<StoredRow> Read(Statement& statement, int limit) const;
     std::vector<StoredRow> Query(const std::string& sql, const StoredRow* from, int limit, int skip);
 
     Database& database_;
@@ -89,7 +97,9 @@ private:
     std::optional<std::size_t> keyField_;
     std::optional<std::size_t> restrictionField_;
     FieldValue restrictionValue_;
-    std::string select_;       // the column list and table, ordered through the index
+    std::string select_;       // the column list and table
+    bool byRowid_ = true;      // rowid alone orders the rows of the set
+    Texts texts_;              // made when the order or the restriction's field changes
     std::string readContext_;  // "lezen van tabel '...'"
     std::string writeContext_;
 };
