@@ -77,7 +77,9 @@ Playback Playback::FromText(const std::string& script)
 {
     Playback playback;
     int lineNumber = 0;
-    for (const std::string& raw : SplitLines(script)) {
+    // A script saved with a byte-order mark, as Notepad saves UTF-8, starts after it.
+    const bool marked = script.rfind("\xEF\xBB\xBF", 0) == 0;
+    for (const std::string& raw : SplitLines(marked ? script.substr(3) : script)) {
         ++lineNumber;
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
@@ -161,6 +163,9 @@ void Playback::Perform(const PlaybackStep& step, Form& form)
         input.KeyDown(step.virtualKey, step.shift);
         if (const unsigned char c = CharacterForKey(step.virtualKey, step.shift)) input.Char(c);
         input.KeyUp(step.virtualKey, step.shift);
+        // The system, not the window, turns a real Alt+F4 into the close command.
+        if (step.virtualKey == Key::F1 + 3 && step.shift.alt && !step.shift.ctrl)
+            input.SystemCommandRequested(SystemCommand::Close);
         break;
     case PlaybackStep::Kind::Type: {
         for (const char32_t codePoint : Utf8ToCodePoints(step.text)) {

@@ -68,6 +68,19 @@ TEST_F(PlaybackTest, ScriptedGridLinesArePostedAndTheTranscriptListsTheBoxes)
     EXPECT_TRUE(backend.MessageBoxes().empty()) << "the script answered, no box was shown";
 }
 
+TEST_F(PlaybackTest, AltF4AsksToCloseAsTheCloseBoxDoesAndF4WithoutAltOrWithCtrlDoesNot)
+{
+    Run("key F4\nkey Ctrl+Alt+F4\nanswer Cancel\nkey Alt+F4\nanswer OK\nkey Shift+Alt+F4\n");
+    EXPECT_FALSE(ui.form.IsShown());
+    EXPECT_EQ(TranscriptLines(), (std::vector<std::string>{
+                                     "messagebox question OKCancel Venster sluiten?",
+                                     "answer Cancel",
+                                     "messagebox question OKCancel Venster sluiten?",
+                                     "answer OK",
+                                     "caption Gesloten",
+                                 }));
+}
+
 TEST_F(PlaybackTest, AtTheEndOfTheScriptTheCloseBoxIsPressedAndARefusalIsTranscribed)
 {
     ui.form.OnCloseQuery = [](Form&, bool& canClose) { canClose = false; };
@@ -168,6 +181,15 @@ TEST(PlaybackScriptTest, AKeyLineNamesOneListedKeyAfterItsModifiersInAnyOrder)
         EXPECT_EQ(key->first, c.key);
         EXPECT_EQ(key->second, c.shift);
     }
+}
+
+TEST(PlaybackScriptTest, AByteOrderMarkBeforeTheFirstLineIsSkippedAndOneElsewhereIsText)
+{
+    const Playback playback = Playback::FromText("\xEF\xBB\xBFkey Insert\r\ntype \xEF\xBB\xBFx\r\n");
+    ASSERT_EQ(playback.Steps().size(), 2u);
+    EXPECT_EQ(playback.Steps()[0].kind, PlaybackStep::Kind::Key);
+    EXPECT_EQ(playback.Steps()[0].virtualKey, Key::Insert);
+    EXPECT_EQ(playback.Steps()[1].text, "\xEF\xBB\xBFx");
 }
 
 TEST_F(PlaybackTest, ADescribeLineWritesTheWindowAsItStandsAndAFileThatCannotBeWrittenIsAnError)

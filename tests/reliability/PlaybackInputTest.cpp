@@ -58,6 +58,9 @@ const Case Cases[] = {
      "click TabSheet_Aandeel\nclick DBEditDubbeleDrempel\ntype n\nclick TabSheet_Overzicht\nclick DBLineEdit2\n"
      "type 7\xE2\x80\xAF" "8\xCC\x81\xC0\xB7\ndescribe DESCRIBE\n",
      nullptr, "\"78\"", 3, ""},
+    // A script saved with a byte-order mark, Windows line ends and an invisible U+FEFF typed.
+    {"CAT", "\xEF\xBB\xBFkey Insert\r\ntype \xEF\xBB\xBF" "6\r\nkey Tab\r\ntype x\r\nkey Tab\r\ntype 5\r\n", Lines,
+     "6|X|5", 1, ""},
     // A name that is no component's ends the script there; the line typed before it is stored.
     {"CAT", "key Insert\ntype 4\nclick DBEdit\xFF\ntype 9\n", Lines, "4|null|null", 0,
      "messagebox error OK Onderdeel DBEdit\xFF bestaat niet"},
