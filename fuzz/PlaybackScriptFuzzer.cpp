@@ -1,11 +1,12 @@
 // Playback scripts: Playback::FromText held to a reading of its own of every line, as the
 // script lines are described to the user.
 //
-// Properties: a script is either read whole or refused with "Onbekende regel N in het script:
-// LINE" for its first line that is no script line, never both and never with another error;
-// blank and '#' lines give no step, every other line exactly one, numbered by its line; a key
-// line is Shift+, Ctrl+ and Alt+ in any order before one key name; type keeps every character
-// after the one blank behind it; the other arguments are trimmed.
+// Properties: a script (after a byte-order mark) is either read whole or refused with
+// "Onbekende regel N in het script: LINE" for its first line that is no script line, never both
+// and never with another error; blank and '#' lines give no step, every other line exactly
+// one, numbered by its line; a key line is Shift+, Ctrl+ and Alt+ in any order before one key
+// name; type keeps every character after the one blank behind it; the other arguments are
+// trimmed.
 
 #include <cstddef>
 #include <cstdint>
@@ -120,8 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<std::size_t> refusedLine;  // from 1
     std::string refusedText;
     std::size_t refusedOffset = 0;
-    const std::vector<std::string> lines = SplitLines(script);
-    for (std::size_t i = 0, offset = 0; i < lines.size() && !refusedLine; offset = script.find('\n', offset) + 1, ++i) {
+    // A byte-order mark before the first line is no part of it.
+    const std::size_t start = script.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::vector<std::string> lines = SplitLines(script.substr(start));
+    for (std::size_t i = 0, offset = start; i < lines.size() && !refusedLine; offset = script.find('\n', offset) + 1, ++i) {
         const ExpectedLine line = Expected(lines[i]);
         if (line.skipped) continue;
         if (!line.step) {
