@@ -1,6 +1,7 @@
 #include "forms/Transcript.h"
 
 #include "base/Errors.h"
+#include "base/Windows1252.h"
 
 namespace scholing {
 
@@ -16,7 +17,11 @@ Transcript::~Transcript()
 
 void Transcript::Write(const std::string& line)
 {
-    const std::string text = line + '\n';
+    // The transcript is UTF-8 text: what is not, as a script's own misspelt name in a message,
+    // is written as U+FFFD.
+    std::string text;
+    for (const char32_t c : Utf8ToCodePoints(line)) text += CodePointToUtf8(c);
+    text += '\n';
     std::fwrite(text.data(), 1, text.size(), file_);
     std::fflush(file_);
 }

@@ -192,6 +192,12 @@ TEST(PlaybackScriptTest, AByteOrderMarkBeforeTheFirstLineIsSkippedAndOneElsewher
     EXPECT_EQ(playback.Steps()[1].text, "\xEF\xBB\xBFx");
 }
 
+TEST_F(PlaybackTest, TheTranscriptIsUtf8EvenWhereAMessageRepeatsInvalidBytes)
+{
+    Run("click Knop\xFF\xC3\n");
+    EXPECT_EQ(TranscriptLines().at(0), "messagebox error OK Onderdeel Knop\xEF\xBF\xBD\xEF\xBF\xBD bestaat niet.");
+}
+
 TEST_F(PlaybackTest, ADescribeLineWritesTheWindowAsItStandsAndAFileThatCannotBeWrittenIsAnError)
 {
     const std::string path = (std::filesystem::path(database.Directory()) / "window.txt").string();
