@@ -64,7 +64,7 @@ const Case Cases[] = {
     // A name that is no component's ends the script there; the line typed before it is stored.
     {"CAT", "key Insert\ntype 4\nclick DBEdit\xFF\ntype 9\n", Lines, "4|null|null", 0,
      "messagebox error OK Onderdeel DBEdit\xEF\xBF\xBD bestaat niet"},
-    // A line the script language does not know ends the script before its first line.
+    // A line the script language does not know refuses the whole script: none of it runs.
     {"CAT", "key Insert\ntype 4\nkey \xC3\xA9\n", Lines, "", 0,
      "messagebox error OK Onbekende regel 3 in het script: key \xC3\xA9"},
 };
