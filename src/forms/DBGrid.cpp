@@ -28,7 +28,7 @@ protected:
     void EditingChanged() override { grid_.Invalidate(); }
     void DataSetChanged() override
     {
-        grid_.ScrollIntoView();
+        grid_.ScrollLater();
         grid_.editor_.Rollback();
         grid_.editor_.Place();
         grid_.Invalidate();
@@ -67,7 +67,7 @@ void DBGrid::SetDataSource(DataSource* source)
 {
     link_->SetSource(source);
     topRow_ = 0;
-    ScrollIntoView();
+    ScrollLater();
     Invalidate();
 }
 
@@ -114,7 +114,7 @@ void DBGrid::SetOptions(const GridOptions& options)
 {
     options_ = options;
     if (!options_.editing) editor_.Close();
-    ScrollIntoView();
+    ScrollLater();
     editor_.Place();
     Invalidate();
 }
@@ -122,7 +122,7 @@ void DBGrid::SetOptions(const GridOptions& options)
 void DBGrid::SetBorderStyle(BorderStyle style)
 {
     borderStyle_ = style;
-    ScrollIntoView();
+    ScrollLater();
     editor_.Place();
     Invalidate();
 }
@@ -130,7 +130,7 @@ void DBGrid::SetBorderStyle(BorderStyle style)
 void DBGrid::SetCtl3D(bool ctl3D)
 {
     ctl3D_ = ctl3D;
-    ScrollIntoView();
+    ScrollLater();
     editor_.Place();
     Invalidate();
 }
@@ -138,7 +138,7 @@ void DBGrid::SetCtl3D(bool ctl3D)
 void DBGrid::SetDefaultRowHeight(int height)
 {
     rowHeight_ = std::max(1, height);
-    ScrollIntoView();
+    ScrollLater();
     editor_.Place();
     Invalidate();
 }
@@ -168,7 +168,7 @@ void DBGrid::ScaleFonts(double ratio)
     Control::ScaleFonts(ratio);
     titleFont_.height = static_cast<int>(std::lround(titleFont_.height * ratio));
     for (auto& column : columns_) column->ScaleTitleFont(ratio);
-    ScrollIntoView();
+    ScrollLater();
     editor_.Place();
     Invalidate();
 }
@@ -237,8 +237,15 @@ Rect DBGrid::CellRect(int column, int visibleRow) const
     return {left, top, left + columns_.at(column)->Width(), top + rowHeight_};
 }
 
+int DBGrid::TopRow() const
+{
+    ScrollIntoView();
+    return topRow_;
+}
+
 int DBGrid::Row() const
 {
+    ScrollIntoView();
     const Table* table = DataSet();
     const int current = table && table->Active() ? table->CurrentRow() : -1;
     return std::max(0, current - topRow_) + (options_.titles ? 1 : 0);
@@ -247,13 +254,16 @@ int DBGrid::Row() const
 int DBGrid::ActiveRecord() const
 {
     if (painter_.DrawingLine() >= 0) return painter_.DrawingLine();
+    ScrollIntoView();
     const Table* table = DataSet();
     const int current = table && table->Active() ? table->CurrentRow() : -1;
     return std::max(0, current - topRow_);
 }
 
-void DBGrid::ScrollIntoView()
+void DBGrid::ScrollIntoView() const
 {
+    if (!scrollPending_) return;
+    scrollPending_ = false;
     const Table* table = DataSet();
     if (!table || !table->Active()) {
         topRow_ = 0;
@@ -270,7 +280,7 @@ void DBGrid::ScrollIntoView()
 
 void DBGrid::Resized()
 {
-    ScrollIntoView();
+    ScrollLater();
     editor_.Place();
 }
 
@@ -278,6 +288,8 @@ void DBGrid::Resized()
 
 void DBGrid::Paint(Canvas& canvas)
 {
+    // As the set stands now, whatever was reported.
+    ScrollLater();
     ScrollIntoView();
     painter_.Paint(canvas);
     scrollBar_.Paint(canvas);

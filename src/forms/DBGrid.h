@@ -102,7 +102,7 @@ public:
     Field* SelectedField() const;
 
     // The first line on screen, counted among the set's rows from 0.
-    int TopRow() const { return topRow_; }
+    int TopRow() const;
     // Whole lines that fit below the title row.
     int VisibleRowCount() const;
     // The current line as a grid row: the title row is row 0 when titles are shown.
@@ -151,7 +151,11 @@ private:
 
     // A column's width or title font changed.
     void ColumnsChanged();
-    void ScrollIntoView();
+    // The current line is kept on screen when the grid is next painted or asked for its
+    // lines, not at every change of the set: a change that no one sees costs no counting of
+    // the set's rows.
+    void ScrollLater() { scrollPending_ = true; }
+    void ScrollIntoView() const;
     bool Changed() const;  // the current line has a change, in the set or in the editor
     bool OnLastLine() const;
 
@@ -181,7 +185,8 @@ private:
     Font titleFont_;
     Color fixedColor_{192, 192, 192};
     int selected_ = 0;
-    int topRow_ = 0;
+    mutable int topRow_ = 0;
+    mutable bool scrollPending_ = false;
     DBGridEditorDelegate editor_;
     DBGridPainter painter_;
     DBGridScrollBar scrollBar_;

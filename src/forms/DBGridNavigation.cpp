@@ -208,7 +208,7 @@ void DBGrid::ClickCell(Point p)
 {
     Table* table = DataSet();
     for (int line = 0; line < VisibleRowCount(); ++line) {
-        const int row = topRow_ + line;
+        const int row = TopRow() + line;
         if (row >= table->RowCount()) break;
         for (int column = 0; column < ColumnCount(); ++column) {
             if (!CellRect(column, line).Contains(p)) continue;

@@ -265,6 +265,8 @@ int RowCursor::Ordinal()
     if (!current_) return -1;
     if (ordinal_) return *ordinal_;
     const int at = InWindow(current_->rowid);
+    // A window that ends at the last row is placed by the count, which a grid asks for anyway.
+    if (at >= 0 && !windowStart_ && windowAtEnd_) windowStart_ = Count() - static_cast<int>(window_.size());
     ordinal_ = (at >= 0 && windowStart_) ? *windowStart_ + at : table_.CountBefore(*current_);
     return *ordinal_;
 }
