@@ -10,6 +10,7 @@
 #include "base/Errors.h"
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/Database.h"
+#include "tablestore/HouseholdSchema.h"
 #include "tablestore/Session.h"
 #include "tablestore/StoreFixture.h"
 
@@ -76,6 +77,21 @@ TEST_F(AliasFileTest, RegisteringReplacesTheAliasAndKeepsTheOthers)
     RegisterAlias("zor08", "/daarna");
     EXPECT_EQ(DescribeAlias("ZOR08")->path, "/daarna");
     EXPECT_EQ(DescribeAlias("ANDER")->path, "/ander");
+}
+
+TEST_F(StoreTest, AnAliasIsReadAgainOnceNoConnectionThroughItIsHeld)
+{
+    const std::string elsewhere = UniqueDirectory("scholing-elsewhere");
+    CreateHouseholdSchema(elsewhere);
+    auto lines = ExpenseLines();
+    lines->Open();
+    RegisterAlias(Alias, elsewhere);
+    EXPECT_EQ(Database::ForAlias(Alias)->Path(), DatabaseFile()) << "held: the directory it was opened on";
+    lines->Close();
+    EXPECT_EQ(Database::ForAlias(Alias)->Path(), (fs::path(elsewhere) / Database::FileName).string());
+    RegisterAlias(Alias, directory_);
+    std::error_code ignored;
+    fs::remove_all(elsewhere, ignored);
 }
 
 TEST_F(StoreTest, TheNetworkControlDirectoryAppliesToConnectionsOpenedAfterwards)
