@@ -13,15 +13,15 @@
 
 namespace scholing {
 
-// A new folder "<prefix>-<run>-<n>" under the temporary directory, unique across test
-// programs running side by side.
-inline std::string UniqueDirectory(const std::string& prefix)
+// A new folder "<prefix>-<run>-<n>" under parent (the temporary directory unless given),
+// unique across test programs running side by side.
+inline std::string UniqueDirectory(const std::string& prefix,
+                                   const std::filesystem::path& parent = std::filesystem::temp_directory_path())
 {
     static std::atomic<int> counter{0};
     static const auto seed = std::random_device{}() ^
                              static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(seed) + "-" + std::to_string(counter++));
+    const std::filesystem::path dir = parent / (prefix + "-" + std::to_string(seed) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     return dir.string();
 }

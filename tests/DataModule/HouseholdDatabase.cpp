@@ -35,7 +35,9 @@ std::string DatabaseFile(const std::string& directory)
 
 }  // namespace
 
-HouseholdDatabase::HouseholdDatabase() : directory_(UniqueDirectory("scholing-household"))
+HouseholdDatabase::HouseholdDatabase() : HouseholdDatabase(fs::temp_directory_path()) {}
+
+HouseholdDatabase::HouseholdDatabase(const fs::path& parent) : directory_(UniqueDirectory("scholing-household", parent))
 {
     // One alias file per test program, beside the databases.
     static const std::string aliasFile = [] {

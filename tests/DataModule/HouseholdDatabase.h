@@ -3,6 +3,7 @@
 // access to its file, so that tests arrange rows and read what reached the disk without going
 // through the table store.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace scholing {
 class HouseholdDatabase {
 public:
     HouseholdDatabase();
+    // The directory under parent instead of the temporary directory.
+    explicit HouseholdDatabase(const std::filesystem::path& parent);
     ~HouseholdDatabase();
     HouseholdDatabase(const HouseholdDatabase&) = delete;
     HouseholdDatabase& operator=(const HouseholdDatabase&) = delete;

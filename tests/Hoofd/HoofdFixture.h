@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     static constexpr std::uintptr_t HostWindow = 0x4711;
 
     HoofdSession() = default;
+    // The household in a folder under householdParent.
+    explicit HoofdSession(const std::filesystem::path& householdParent) : household(householdParent) {}
     HoofdSession(const HoofdSession&) = delete;
     HoofdSession& operator=(const HoofdSession&) = delete;
     ~HoofdSession()
