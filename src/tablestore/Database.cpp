@@ -142,6 +142,7 @@ Database::Database(std::string path, bool create, std::string networkControlDire
         // compiles the kept statement anew at its next step.
         sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
         sqlite3_busy_timeout(handle_, busyTimeoutMilliseconds);
+        sqlite3_update_hook(handle_, &Database::RowChanged, this);
         Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL", "openen van de database");
         // Opening is lazy; reading the schema tells a file that is not a database at once.
         Execute("SELECT count(*) FROM sqlite_schema", "openen van de database");
@@ -219,9 +220,19 @@ void Database::Rollback() noexcept
     ++rollbacks_;
 }
 
-std::int64_t Database::ChangeCount() const
+void Database::RowChanged(void* database, int, const char*, const char* table, long long)
 {
-    return sqlite3_total_changes64(handle_) + rollbacks_;
+    auto& self = *static_cast<Database*>(database);
+    ++self.changesByTable_[table];
+    ++self.placedChanges_;
+}
+
+Database::ChangeStamp Database::ChangeCount(const std::string& table) const
+{
+    const auto found = changesByTable_.find(table);
+    // The hook does not hear a table emptied at once; the engine's count of changes does.
+    return {found == changesByTable_.end() ? 0 : found->second, sqlite3_total_changes64(handle_) - placedChanges_,
+            rollbacks_};
 }
 
 std::int64_t Database::LastInsertRowid() const

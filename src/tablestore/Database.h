@@ -63,9 +63,16 @@ public:
     // A fixed script of statements without parameters.
     void Execute(const std::string& sql, const std::string& what);
 
-    // Grows with every row inserted, changed or deleted through this connection and with every
-    // rollback: cached rows are valid while it stays the same.
-    std::int64_t ChangeCount() const;
+    // What the connection has changed in a table: the rows inserted, changed or deleted in it,
+    // the changes it cannot place in a table (a table emptied at once) and the rollbacks. A
+    // table's cached rows are valid while its stamp stays the same, whatever other tables get.
+    struct ChangeStamp {
+        std::int64_t table = -1;
+        std::int64_t unplaced = 0;
+        std::int64_t rollbacks = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp ChangeCount(const std::string& table) const;
     std::int64_t LastInsertRowid() const;
     int Changes() const;
 
@@ -79,6 +86,8 @@ private:
     void Begin();
     void Commit();
     void Rollback() noexcept;
+    // SQLite's update hook: one row of a table changed through this connection.
+    static void RowChanged(void* database, int operation, const char* schema, const char* table, long long rowid);
 
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
@@ -89,6 +98,8 @@ private:
     std::string networkControlDirectory_;
     sqlite3* handle_ = nullptr;
     std::unordered_map<std::string, CachedStatement> statements_;  // by SQL text
+    std::unordered_map<std::string, std::int64_t> changesByTable_;  // rows the update hook told of
+    std::int64_t placedChanges_ = 0;  // their sum
     bool inTransaction_ = false;  // a Transaction holds the connection
     std::int64_t rollbacks_ = 0;  // rows a rollback restored are changes too
 };

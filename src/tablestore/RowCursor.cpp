@@ -11,7 +11,7 @@ RowCursor::RowCursor(StoredTable& table, Database& database) : table_(table), da
 
 void RowCursor::DropWhenStale()
 {
-    const std::int64_t stamp = database_.ChangeCount();
+    const Database::ChangeStamp stamp = database_.ChangeCount(table_.SqlName());
     if (stamp == stamp_) return;
     Forget();
     stamp_ = stamp;

@@ -6,19 +6,19 @@
 // - Only the rows a move or a view needs are read, a window of at most Block rows at a time,
 //   found from the current row's key (no scan from the top of the table).
 // - Counts and ordinals come from the engine, only when asked for, and are kept.
-// - Everything kept (rows, count, ordinal) is dropped as soon as any row is written through
-//   the connection, so a move never shows a row older than the last write made through it.
+// - Everything kept (rows, count, ordinal) is dropped as soon as a row of the table is
+//   written through the connection (or the connection cannot tell which table it wrote, or
+//   rolls back), so a move never shows a row older than the last write made through it.
 //   Writes by other programs become visible at the next read of a window (or a refresh).
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "tablestore/Database.h"
 #include "tablestore/StoredTable.h"
 
 namespace scholing {
-
-class Database;
 
 class RowCursor {
 public:
@@ -72,7 +72,7 @@ private:
     std::optional<int> windowStart_;  // ordinal of window_.front(), when known
     bool windowAtStart_ = false;      // window_.front() is the first row
     bool windowAtEnd_ = false;        // window_.back() is the last row
-    std::int64_t stamp_ = -1;         // the connection's change count the kept rows belong to
+    Database::ChangeStamp stamp_;     // the table's changes the kept rows belong to
 };
 
 }  // namespace scholing

@@ -53,6 +53,33 @@ TEST_F(QueryTest, ParametersComeFromTheCurrentText)
     EXPECT_EQ(query_.ParamByName("IDD").Value(), FieldValue(std::int64_t{7})) << "a kept name keeps its value";
 }
 
+TEST_F(QueryTest, AnOpenSetShowsAStatementsChangesToItsTableAtItsNextMove)
+{
+    AddLine(7, "1", "a", 10);
+    AddLine(7, "2", "b", 20);
+    AddLine(8, "1", "c", 30);
+    auto lines = ExpenseLines();
+    lines->Open();
+    ASSERT_EQ(lines->RecordCount(), 3);
+    const struct {
+        const char* statement;
+        int count;
+        const char* first;
+    } cases[] = {
+        {"UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 1", 3, "a"},
+        {"UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = 'x' WHERE ID = 7", 3, "x"},
+        {"DELETE FROM \"Pga_Scholings.db\" WHERE ID = 7", 1, "c"},
+        {"DELETE FROM \"Pga_Scholings.db\"", 0, ""},  // emptied at once: no row is told of
+    };
+    for (const auto& c : cases) {
+        query_.SQL() = {c.statement};
+        query_.ExecSQL();
+        lines->First();
+        EXPECT_EQ(lines->RecordCount(), c.count) << c.statement;
+        EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), c.first) << c.statement;
+    }
+}
+
 TEST_F(QueryTest, FailuresAreDatabaseErrorsNamingTheFile)
 {
     query_.SQL() = {"UPDATE \"Bestaat_Niet.db\" SET X = 1"};
