@@ -37,7 +37,12 @@ void TFrm_Hoofd::FormKeyDown(Control&, int& key, ShiftState)
     case Key::Next: PageControl1.SelectNextPage(true); break;
     case Key::Prior: PageControl1.SelectNextPage(false); break;
     case Key::Delete:
-        if (PageControl1.ActivePageIndex() == 0) AskToDeleteExpenseLine();
+        // The question is the key's whole answer: after Cancel the cell editor would still
+        // delete its selected text, after OK the grid's Ctrl+Delete a second line.
+        if (PageControl1.ActivePageIndex() == 0) {
+            AskToDeleteExpenseLine();
+            key = 0;
+        }
         break;
     default: break;
     }

@@ -96,6 +96,31 @@ TEST_F(CommandsTest, DeleteAsksOnTheExpensePageOnly)
     EXPECT_EQ(Count("Pga_ScholingsAlg.db"), 1);
 }
 
+TEST_F(CommandsTest, TheDeleteKeyDoesNothingBeyondItsQuestion)
+{
+    Answer("N");
+    household.AddLine(1, "1", 100, "1");
+    household.AddLine(1, "2", 200, "1");
+    TFrm_Hoofd& w = Open();
+
+    // Cancel in the description's cell editor, its text selected: the text stays.
+    Key(Key::Right);
+    Key(Key::F2);
+    ASSERT_NE(w.DBGrid_Scholing.GetInplaceEditor(), nullptr);
+    backend.QueueAnswer(MessageAnswer::Cancel);
+    Key(Key::Delete);
+    EXPECT_EQ(w.DBGrid_Scholing.GetInplaceEditor()->Text(), "Cursus");
+    Key(Key::Escape);
+
+    // OK on Ctrl+Delete deletes the one line asked about, not a second one after the grid's own
+    // question.
+    Key(Key::Delete, ShiftState{.ctrl = true});
+    EXPECT_EQ(MessageTexts(), (Texts{"Regel verwijderen ?", "Regel verwijderen ?"}));
+    Key(Key::F12);
+    EXPECT_EQ(Count("Pga_Scholings.db"), 1);
+    EXPECT_EQ(household.Text("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\""), "Cursus");
+}
+
 TEST_F(CommandsTest, DeleteOnATableWithoutLinesChangesNothing)
 {
     Open();

@@ -474,7 +474,7 @@ private:
         case StepKind::Click:
             if (auto d = Played(ScriptOf(step))) return *d;
             // A second click on the current cell opens its editor, which would take the keys
-            // of the steps after it (Delete empties the cell): the user closes it unchanged.
+            // of the steps after it: the user closes it unchanged.
             if (library_.window->DBGrid_Scholing.EditorMode()) {
                 if (auto d = Played("key Escape\n")) return *d;
             }
