@@ -38,13 +38,14 @@ UnstoredWork FindUnstoredWork(const Table& lines, const Table& answers)
 
 std::string LeaveWithoutStoringQuestion(const UnstoredWork& work)
 {
+    // The buttons are the system's, named in its language: the text names only OK.
     std::string text = "De gegevens kunnen nog steeds niet worden opgeslagen.\n\nAfsluiten zonder op te slaan? Dan gaat "
                        "verloren:\n";
     if (work.line) text += "- " + LineText(*work.line) + "\n";
     if (work.answers) text += "- de gewijzigde antwoorden over het aandeel van de partner en de dubbele drempel\n";
     text += "- het bijwerken van de studiekosten in de aangifte; daar blijven de bedragen van voor deze wijzigingen "
             "staan\n\nRegels die al zijn opgeslagen, blijven bewaard. Kies OK om af te sluiten zonder op te slaan, "
-            "of Annuleren om in het venster te blijven.";
+            "of annuleer om in het venster te blijven.";
     return text;
 }
 
