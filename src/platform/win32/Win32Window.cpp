@@ -191,6 +191,12 @@ void Win32Window::OnPaint()
     const HDC dc = BeginPaint(window_, &paint);
     buffer_->CopyTo(dc, FromRECT(paint.rcPaint));
     EndPaint(window_, &paint);
+    // A control whose content another's drawing sets (the help memo under the grid) was marked
+    // dirty during the painting, and BeginPaint has just validated it: ask for it again.
+    if (!dirty_.IsEmpty()) {
+        const RECT rect = ToRECT(dirty_);
+        InvalidateRect(window_, &rect, FALSE);
+    }
 }
 
 void Win32Window::PaintDirty()

@@ -277,6 +277,25 @@ TEST_F(Win32WindowTest, PaintingGoesIntoTheBackBufferAndOntoTheScreen)
     EXPECT_THAT(client.Calls("Paint"), ElementsAre("Paint 0,0,300,200")) << "the marked parts together, now";
 }
 
+TEST_F(Win32WindowTest, WhatAPaintingMarksDirtyIsPaintedToo)
+{
+    // As the grid's cell drawing writes the help memo below it, after the memo was drawn.
+    bool memoWritten = false;
+    window->Invalidate({0, 0, 300, 200});
+    client.painter = [&](Canvas& canvas, const Rect& dirty) {
+        canvas.FillRect(dirty, memoWritten ? Color{0, 0, 200} : Color{255, 255, 255});
+        if (!memoWritten) {
+            memoWritten = true;
+            window->Invalidate({0, 100, 300, 200});
+        }
+    };
+    ShowAndSettle();
+    const HDC dc = GetDC(Hwnd());
+    EXPECT_EQ(GetPixel(dc, 150, 150), RGB(0, 0, 200)) << "the part marked while painting";
+    EXPECT_EQ(GetPixel(dc, 150, 50), RGB(255, 255, 255));
+    ReleaseDC(Hwnd(), dc);
+}
+
 TEST_F(Win32WindowTest, AnErrorOfAHandlerIsRaisedOnceTheSystemHasReturned)
 {
     ShowAndSettle();
