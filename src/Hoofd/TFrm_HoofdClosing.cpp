@@ -2,6 +2,7 @@
 // storing keeps failing. Whatever happens, the host's window comes back when this one goes.
 
 #include <exception>
+#include <utility>
 
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
@@ -27,7 +28,7 @@ void TFrm_Hoofd::GTDBForm1GTOnCloseQuery(Form&, bool& canClose)
         // Without a fiscal partner there is nothing to ask: the answer is "N".
         StoreBeforeLeaving([this] {
             Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
-            if (answers.State() != DataSetState::Edit && answers.State() != DataSetState::Insert) answers.Edit();
+            answers.Edit();  // a set being edited stays as it is
             answers.FieldByName("DUBBELE_DREMPEL").SetString("N");
             answers.Post();
             answers.FlushBuffers();
@@ -70,17 +71,12 @@ void TFrm_Hoofd::StoreBeforeLeaving(const std::function<bool()>& store)
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& error) {
-        if (!storingFailed_) {
-            storingFailed_ = true;
-            throw;
-        }
+        if (!std::exchange(storingFailed_, true)) throw;
         HandleWindowError(error);
     }
     if (stored) return;
-    if (!storingFailed_) {
-        storingFailed_ = true;
-        throw SilentAbort();
-    }
+    // The failure's message has been shown.
+    if (!std::exchange(storingFailed_, true)) throw SilentAbort();
     const UnstoredWork lost = FindUnstoredWork(dataModule_.Tbl_Pga_Scholing, dataModule_.Tbl_Pga_ScholingAlg);
     if (GetApplication().Show(LeaveWithoutStoringQuestion(lost), MessageIcon::Warning, MessageButtons::OkCancel) !=
         MessageAnswer::Ok)

@@ -15,15 +15,6 @@
 
 namespace scholing {
 
-namespace {
-
-bool Editing(const Table& table)
-{
-    return table.State() == DataSetState::Edit || table.State() == DataSetState::Insert;
-}
-
-}  // namespace
-
 void TFrm_Hoofd::FormKeyDown(Control&, int& key, ShiftState)
 {
     switch (key) {
@@ -112,12 +103,12 @@ void TFrm_Hoofd::FormSystemCommand(Form&, SystemCommand command)
 void TFrm_Hoofd::PageControl1Exit(Control&)
 {
     Table& lines = dataModule_.Tbl_Pga_Scholing;
-    if (!Editing(lines)) return;
+    if (!lines.Editing()) return;
     try {
         lines.Post();
         // Posting answers that are not being edited would only be refused.
         Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
-        if (Editing(answers)) answers.Post();
+        if (answers.Editing()) answers.Post();
     } catch (const DatabaseError&) {
         GetApplication().Show("PostError 08.11.16.35 /Pga  ", MessageIcon::Error, MessageButtons::Ok);
     }
@@ -135,7 +126,7 @@ std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post, bool& st
         try {
             Table* set = source->DataSet();
             if (!set || !set->Active()) return;
-            if (!Editing(*set)) {
+            if (!set->Editing()) {
                 // Edit would begin an insert here and store an empty row; the name still goes back,
                 // so totals follow a deleted last line.
                 if (set->IsEmpty()) {
@@ -144,7 +135,7 @@ std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post, bool& st
                 }
                 set->Edit();
             }
-            if (!Editing(*set)) return;
+            if (!set->Editing()) return;
             if (post) {
                 set->Post();
                 set->FlushBuffers();

@@ -1,5 +1,6 @@
 #include "calculation/ResultWriteBack.h"
 
+#include <array>
 #include <exception>
 #include <string>
 
@@ -21,6 +22,12 @@ void WriteAndSave(Table& table, const char* fieldName, Currency value)
     table.FlushBuffers();
 }
 
+// The sets whose typed changes the closing paths store or drop.
+std::array<Table*, 4> EditedSets(TDataModule1& dm)
+{
+    return {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Tot_Pga, &dm.Tbl_Totalen};
+}
+
 Currency WholeEurosAwayFromZero(Currency share)
 {
     return Currency::FromEuros(RoundAwayFromZero(share.ToEuros()));
@@ -35,10 +42,8 @@ ResultWriteBack::ResultWriteBack(TDataModule1& dataModule, MessageBoxService& me
 
 void ResultWriteBack::PostPendingEdits()
 {
-    TDataModule1& dm = dataModule_;
-    for (Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Tot_Pga, &dm.Tbl_Totalen}) {
-        const DataSetState state = table->State();
-        if (state != DataSetState::Edit && state != DataSetState::Insert) continue;
+    for (Table* table : EditedSets(dataModule_)) {
+        if (!table->Editing()) continue;
         // Refreshing checks browse mode: the controls' texts go into the row, a change is
         // posted and a new row left as it came is dropped instead of stored empty.
         table->Refresh();
@@ -48,10 +53,8 @@ void ResultWriteBack::PostPendingEdits()
 
 void ResultWriteBack::DiscardPendingEdits()
 {
-    TDataModule1& dm = dataModule_;
-    for (Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Tot_Pga, &dm.Tbl_Totalen}) {
-        const DataSetState state = table->State();
-        if (state == DataSetState::Edit || state == DataSetState::Insert) table->Cancel();
+    for (Table* table : EditedSets(dataModule_)) {
+        if (table->Editing()) table->Cancel();
     }
 }
 

@@ -11,11 +11,6 @@ namespace scholing {
 
 namespace {
 
-bool Editing(DataSetState state)
-{
-    return state == DataSetState::Edit || state == DataSetState::Insert;
-}
-
 bool ShowsEmptyLine(const DBGrid& grid)
 {
     const Table* table = grid.DataSet();
@@ -58,7 +53,7 @@ CellColors ExpenseCellColors(DataSetState linesState, bool currentLine, bool foc
 {
     const std::optional<Color> text = negativeAmount ? std::optional(NegativeAmountColor) : std::nullopt;
     if (!currentLine) return {OtherLineColor, text};
-    const bool editing = Editing(linesState);
+    const bool editing = IsEditing(linesState);
     if (focusedCell) return {editing ? EditedFocusedCellColor : FocusedCellColor, CurrentLineTextColor};
     return {editing ? EditedLineColor : CurrentLineColor, CurrentLineTextColor};
 }
@@ -71,7 +66,7 @@ bool ShowsNegativeAmount(const DBGridColumn& column)
 
 void AppendExpenseLine(Table& lines)
 {
-    if (!Editing(lines.State())) lines.Append();
+    if (!lines.Editing()) lines.Append();
 }
 
 void DeleteExpenseLine(Table& lines)

@@ -6,11 +6,6 @@ namespace scholing {
 
 namespace {
 
-bool Pending(const Table& table)
-{
-    return table.State() == DataSetState::Edit || table.State() == DataSetState::Insert;
-}
-
 std::string LineText(const UnstoredLine& line)
 {
     std::string text = line.isNew ? "de nieuwe regel" : "de wijziging van de regel";
@@ -27,12 +22,12 @@ std::string LineText(const UnstoredLine& line)
 UnstoredWork FindUnstoredWork(const Table& lines, const Table& answers)
 {
     UnstoredWork work;
-    if (Pending(lines)) {
+    if (lines.Editing()) {
         work.line = UnstoredLine{lines.State() == DataSetState::Insert, lines.FieldByName("CAT").DisplayText(),
                                  lines.FieldByName("OMSCHRIJVING").DisplayText(),
                                  lines.FieldByName("BEDRAG").DisplayText()};
     }
-    work.answers = Pending(answers);
+    work.answers = answers.Editing();
     return work;
 }
 

@@ -108,7 +108,7 @@ void DBGrid::ResetCell()
     Table* table = DataSet();
     if (editor_.Modified()) {
         editor_.Rollback();
-    } else if (table && (table->State() == DataSetState::Edit || table->State() == DataSetState::Insert)) {
+    } else if (table && table->Editing()) {
         table->Cancel();
     }
     editor_.Close();

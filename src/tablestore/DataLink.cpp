@@ -43,7 +43,7 @@ bool DataLink::Active() const
 bool DataLink::Editing() const
 {
     const Table* table = DataSet();
-    return table && (table->State() == DataSetState::Edit || table->State() == DataSetState::Insert);
+    return table && table->Editing();
 }
 
 bool DataLink::Edit()

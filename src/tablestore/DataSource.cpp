@@ -7,14 +7,6 @@
 
 namespace scholing {
 
-namespace {
-
-bool IsEditing(DataSetState state)
-{
-    return state == DataSetState::Edit || state == DataSetState::Insert;
-}
-
-}  // namespace
 
 DataSource::DataSource(std::string name) : name_(std::move(name)) {}
 

@@ -292,7 +292,7 @@ int Table::RecordCount() const
 void Table::Edit()
 {
     CheckActive();
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+    if (Editing()) return;
     if (state_ != DataSetState::Browse) Fail("de tabel kan nu niet worden gewijzigd");
     if (!cursor_->OnRow()) {
         Insert();
@@ -348,7 +348,7 @@ void Table::Post()
 {
     CheckActive();
     const auto checkEditing = [&] {
-        if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) Fail("de tabel is niet in wijzig- of invoegmodus");
+        if (!Editing()) Fail("de tabel is niet in wijzig- of invoegmodus");
     };
     checkEditing();
     // A handler that moves or posts the set before its write would post it again.

@@ -71,6 +71,12 @@ struct StoredRow;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
 
+// Edit or insert: a row whose changes are not yet stored.
+constexpr bool IsEditing(DataSetState state)
+{
+    return state == DataSetState::Edit || state == DataSetState::Insert;
+}
+
 class Table {
 public:
     // name: the component's name, as error messages and PostControlDataSet report it.
@@ -107,6 +113,7 @@ public:
     void Close();
     bool Active() const { return state_ != DataSetState::Inactive; }
     DataSetState State() const { return state_; }
+    bool Editing() const { return IsEditing(state_); }
 
     const std::vector<std::unique_ptr<Field>>& Fields() const { return fields_; }
     Field* FindField(const std::string& fieldName) const;

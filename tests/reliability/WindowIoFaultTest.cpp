@@ -16,9 +16,11 @@
 namespace scholing {
 namespace {
 
-class WindowIoFaultTest : public HoofdFixture {
-protected:
-    WindowIoFaultTest()
+// The window over a household of one taxpayer whose host total was 111, on the faulty file
+// system.
+class FaultyFileSession : public HoofdSession {
+public:
+    FaultyFileSession()
     {
         RegisterFaultyFileSystem();
         household.AddTaxpayer(1);
@@ -27,7 +29,7 @@ protected:
                        "VALUES (1, 40, '1', 'N')");
         household.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (1, 111)");
     }
-    ~WindowIoFaultTest() override { DisarmFault(); }
+    ~FaultyFileSession() { DisarmFault(); }
 
     // A new line typed up to its amount, still in the cell editor.
     void TypeLine()
@@ -56,6 +58,8 @@ protected:
         {"close box or Alt+F4", [this] { Native().SystemCommandRequested(SystemCommand::Close); }},
     };
 };
+
+class WindowIoFaultTest : public ::testing::Test, public FaultyFileSession {};
 
 constexpr struct {
     FileCall call;
@@ -170,10 +174,8 @@ TEST_F(WindowIoFaultTest, AStoreFaultWhileTheGridHasTheFocusIsShownAndClearsNoth
 // After a message the user tries the step again, once the fault has passed: Page Down once
 // more, F12 once more; a new call when the tables did not open or
 // the results could not be written.
-class WholeCallUnderAFault : public WindowIoFaultTest {
+class WholeCallUnderAFault : public FaultyFileSession {
 public:
-    void TestBody() override {}
-
     // Why the run did not hold; empty when it did.
     std::string Run(FileCall call, long n)
     {
