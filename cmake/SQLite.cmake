@@ -1,6 +1,7 @@
 # The SQLite amalgamation that scripts/setup fetched. One set of compile options for both
-# builds, leaving out what the store never uses; -O1 in Debug builds and optimised for size in
-# the shipping ones, never sanitized, because it is large and not ours.
+# builds, leaving out what the store never uses; -O1 in Debug builds, optimised for size in
+# the minimum-size (Windows) shipping build and for speed in the others, never sanitized,
+# because it is large and not ours.
 set(SCHOLING_SQLITE_DIR ${PROJECT_SOURCE_DIR}/third_party/sqlite)
 if(NOT EXISTS ${SCHOLING_SQLITE_DIR}/sqlite3.c)
   message(FATAL_ERROR "SQLite source missing: run scripts/setup first")
@@ -8,7 +9,7 @@ endif()
 
 add_library(sqlite3 STATIC ${SCHOLING_SQLITE_DIR}/sqlite3.c)
 target_include_directories(sqlite3 SYSTEM PUBLIC ${SCHOLING_SQLITE_DIR})
-target_compile_options(sqlite3 PRIVATE $<IF:$<CONFIG:Debug>,-O1,-Os> -g0 -w ${SCHOLING_ARCH_FLAGS})
+target_compile_options(sqlite3 PRIVATE $<IF:$<CONFIG:Debug>,-O1,$<IF:$<CONFIG:MinSizeRel>,-Os,-O2>> -g0 -w ${SCHOLING_ARCH_FLAGS})
 target_compile_definitions(sqlite3 PRIVATE
   SQLITE_DQS=0
   SQLITE_THREADSAFE=0

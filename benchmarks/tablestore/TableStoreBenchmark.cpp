@@ -30,6 +30,7 @@
 #include "tablestore/DataSource.h"
 #include "tablestore/HouseholdSchema.h"
 #include "tablestore/Query.h"
+#include "tablestore/RowCursor.h"
 #include "tablestore/Table.h"
 #include "tablestore/Transaction.h"
 
@@ -264,7 +265,7 @@ public:
         std::int64_t sum = static_cast<std::int64_t>(std::get<std::string>(Value(taxpayer_, 3, FieldType::Text)).size());
         sqlite3_reset(taxpayer_);
         sqlite3_bind_int(lines_, 1, id);
-        sqlite3_bind_int(lines_, 2, 64);
+        sqlite3_bind_int(lines_, 2, RowCursor::Block);
         sqlite3_bind_int(lines_, 3, 0);
         while (sqlite3_step(lines_) == SQLITE_ROW) {
             static const FieldType types[] = {FieldType::Integer, FieldType::Integer, FieldType::AutoIncrement,

@@ -7,7 +7,9 @@ namespace scholing {
 namespace {
 
 // The column types fixed for the store: autoincrement INTEGER PRIMARY KEY AUTOINCREMENT,
-// integer INTEGER, text TEXT, money REAL. A named index is "<table>/<index>" on ID.
+// integer INTEGER, text TEXT, money REAL. A named index is "<table>/<index>" on ID. The
+// lines' "Totals" index holds everything a category total reads, so that summing one
+// category reads only that category's lines, from the index alone.
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS "Pga_Scholings.db" (
   NR INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -17,6 +19,7 @@ CREATE TABLE IF NOT EXISTS "Pga_Scholings.db" (
   BEDRAG REAL,
   AANGEVER TEXT);
 CREATE INDEX IF NOT EXISTS "Pga_Scholings.db/Index_Pga_Scholings" ON "Pga_Scholings.db" (ID);
+CREATE INDEX IF NOT EXISTS "Pga_Scholings.db/Totals" ON "Pga_Scholings.db" (ID, AANGEVER, CAT, BEDRAG);
 CREATE TABLE IF NOT EXISTS "Pga_ScholingsAlg.db" (
   NR INTEGER PRIMARY KEY AUTOINCREMENT,
   ID INTEGER,

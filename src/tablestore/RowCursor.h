@@ -22,7 +22,9 @@ namespace scholing {
 
 class RowCursor {
 public:
-    static constexpr int Block = 64;
+    // A grid's screen of lines at any size the window takes (12 at the design size), and no
+    // more: a window read costs in proportion to its rows.
+    static constexpr int Block = 32;
 
     RowCursor(StoredTable& table, Database& database);
 

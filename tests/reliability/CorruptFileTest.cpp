@@ -86,7 +86,8 @@ std::vector<Variant> Variants(const std::string& good, long count)
     }
     for (const char* column : {"CAT", "OMSCHRIJVING", "BEDRAG", "AANGEVER"}) {
         variants.push_back(Statements(std::string("no column ") + column,
-                                      std::string("ALTER TABLE \"Pga_Scholings.db\" DROP COLUMN ") + column));
+                                      std::string("DROP INDEX \"Pga_Scholings.db/Totals\"; "
+                                                  "ALTER TABLE \"Pga_Scholings.db\" DROP COLUMN ") + column));
     }
     variants.push_back(Statements("a table of the wrong shape",
                                   "DROP TABLE \"Tot_Pga.db\"; CREATE TABLE \"Tot_Pga.db\" (ID TEXT, SCHOOL_CAT1 TEXT)"));
