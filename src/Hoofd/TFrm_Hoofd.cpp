@@ -216,9 +216,8 @@ void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
 {
     NoEmptyRecord(DBGrid_Scholing, GetApplication());
     if (PageControl1.ActivePageIndex() != 0) return;
-    // A line still being typed counts.
-    PostPendingEdits();
-    Reaggregate();
+    // A line still being typed counts; it is stored with the totals it changes, in one commit.
+    ResultWriteBack(dataModule_, GetApplication()).PostPendingEditsWith([this] { Reaggregate(); });
 }
 
 bool TFrm_Hoofd::Reaggregate()

@@ -3,8 +3,8 @@
 // rows, one SQL UPDATE per category, sent through Qry_Totalen.
 // Guarantees: nothing runs while the totals are up to date. Otherwise each total becomes the
 // sum of BEDRAG over the taxpayer's lines of that category entered by the call's declarant
-// (null when there are none); the six statements run in one transaction, so the totals on
-// disk change all together or not at all. The totals are marked up to date only when all six
+// (null when there are none); the six statements run in one transaction (a part of the
+// caller's when it holds one), so the totals on disk change all together or not at all. The totals are marked up to date only when all six
 // succeeded and were committed; a failure stops the remaining statements, rolls back those
 // applied, is reported, and leaves the totals stale so that the next caller tries again.
 // Tbl_Totalen is refreshed at the end either way.

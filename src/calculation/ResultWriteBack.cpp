@@ -1,5 +1,6 @@
 #include "calculation/ResultWriteBack.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <string>
@@ -48,6 +49,27 @@ void ResultWriteBack::PostPendingEdits()
         // posted and a new row left as it came is dropped instead of stored empty.
         table->Refresh();
         table->FlushBuffers();
+    }
+}
+
+void ResultWriteBack::PostPendingEditsWith(const std::function<void()>& then)
+{
+    const auto sets = EditedSets(dataModule_);
+    if (std::none_of(sets.begin(), sets.end(), [](const Table* table) { return table->Editing(); })) {
+        then();
+        return;
+    }
+    Transaction transaction(dataModule_.Connection());
+    try {
+        PostPendingEdits();
+        then();
+        transaction.Commit();
+    } catch (...) {
+        transaction.Rollback();
+        for (Table* table : sets) table->ResumePostOf(transaction);
+        // Whatever the transaction re-aggregated is gone with it.
+        dataModule_.SetTotalsUpToDate(false);
+        throw;
     }
 }
 

@@ -8,6 +8,8 @@
 // write rolls back the other two (a refused value stays pending in its set), a failure
 // after them leaves them saved, and the tables not yet closed stay open.
 
+#include <functional>
+
 namespace scholing {
 
 class MessageBoxService;
@@ -21,6 +23,11 @@ public:
     // Tbl_Totalen that is in edit or insert state; a new row nobody changed is dropped, not
     // stored. The one way pending edits are posted. Errors go to the caller.
     void PostPendingEdits();
+    // PostPendingEdits, then `then`, in one transaction, so that both reach the disk in one
+    // commit. When there is nothing to post, only `then`. Should the transaction fail (`then`
+    // raising or the commit), nothing of it is stored: each set that posted takes up its
+    // change again, as typed, the totals are marked stale, and the error is raised.
+    void PostPendingEditsWith(const std::function<void()>& then);
     // The same sets' pending edits cancelled: the user chose to leave without storing them.
     void DiscardPendingEdits();
     // The three writes, PostPendingEdits, then the tables closed. Errors are reported, not

@@ -204,12 +204,36 @@ void Database::Begin()
 {
     Execute("BEGIN IMMEDIATE", "beginnen van een transactie");
     inTransaction_ = true;
+    ++transactionsBegun_;
 }
 
 void Database::Commit()
 {
+    // A full disk or an I/O error inside the transaction may have made the engine roll it
+    // back already: then there is nothing left to commit, and the writes are not on disk.
+    if (sqlite3_get_autocommit(handle_)) {
+        throw StorageError("Fout bij vastleggen van een transactie, bestand '" + path_ +
+                           "': de wijzigingen zijn door een eerdere fout niet opgeslagen");
+    }
     Execute("COMMIT", "vastleggen van een transactie");
     inTransaction_ = false;
+}
+
+void Database::BeginPart()
+{
+    Execute("SAVEPOINT part", "beginnen van een transactie");
+}
+
+void Database::ReleasePart()
+{
+    Execute("RELEASE part", "vastleggen van een transactie");
+}
+
+void Database::RollbackPart() noexcept
+{
+    // Nothing to undo when the engine rolled back the whole transaction already.
+    if (!sqlite3_get_autocommit(handle_)) sqlite3_exec(handle_, "ROLLBACK TO part; RELEASE part", nullptr, nullptr, nullptr);
+    ++rollbacks_;
 }
 
 void Database::Rollback() noexcept

@@ -79,6 +79,11 @@ public:
     // Raises the DatabaseError for the connection's last failure.
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
+    // A Transaction holds the connection; the number of the latest one begun (parts not
+    // counted), so that what a transaction did can be told from what an earlier one did.
+    bool InTransaction() const { return inTransaction_; }
+    std::int64_t TransactionNumber() const { return transactionsBegun_; }
+
 private:
     friend class Transaction;
 
@@ -86,6 +91,10 @@ private:
     void Begin();
     void Commit();
     void Rollback() noexcept;
+    // A part of the transaction that holds the connection (a savepoint).
+    void BeginPart();
+    void ReleasePart();
+    void RollbackPart() noexcept;
     // SQLite's update hook: one row of a table changed through this connection.
     static void RowChanged(void* database, int operation, const char* schema, const char* table, long long rowid);
 
@@ -101,6 +110,7 @@ private:
     std::unordered_map<std::string, std::int64_t> changesByTable_;  // rows the update hook told of
     std::int64_t placedChanges_ = 0;  // their sum
     bool inTransaction_ = false;  // a Transaction holds the connection
+    std::int64_t transactionsBegun_ = 0;
     std::int64_t rollbacks_ = 0;  // rows a rollback restored are changes too
 };
 

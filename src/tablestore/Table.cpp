@@ -14,6 +14,7 @@
 #include "tablestore/Session.h"
 #include "tablestore/RowCursor.h"
 #include "tablestore/StoredTable.h"
+#include "tablestore/Transaction.h"
 
 namespace scholing {
 
@@ -34,6 +35,20 @@ bool IsNull(const FieldValue& value)
 }
 
 }  // namespace
+
+// What a post inside a transaction wrote and where the set stood before it, so that the post
+// can be undone in the set when the transaction rolls back.
+struct Table::PostInTransaction {
+    std::int64_t transaction = 0;
+    std::int64_t written = 0;  // the rowid
+    DataSetState state = DataSetState::Insert;
+    std::vector<FieldValue> buffer;
+    std::vector<bool> assigned;
+    bool appending = false;
+    bool bof = true;
+    bool eof = true;
+    std::optional<StoredRow> at;  // the current row before the post
+};
 
 Table::Table(std::string name) : name_(std::move(name)) {}
 
@@ -186,6 +201,7 @@ void Table::Release()
     restrictionValue_ = FieldValue();
     modified_ = false;
     appending_ = false;
+    lastPost_.reset();
     bof_ = true;
     eof_ = true;
 }
@@ -381,6 +397,13 @@ void Table::Post()
     }
     posting_ = false;
 
+    lastPost_.reset();
+    if (database_->InTransaction()) {
+        std::optional<StoredRow> at;
+        if (cursor_->OnRow()) at = cursor_->Current();
+        lastPost_.reset(new PostInTransaction{database_->TransactionNumber(), written.rowid, state_, buffer_, assigned_,
+                                              appending_, bof_, eof_, std::move(at)});
+    }
     const DataSetState before = state_;
     state_ = DataSetState::Browse;
     modified_ = false;
@@ -402,6 +425,31 @@ void Table::Post()
     if (AfterPost) AfterPost(*this);
     ReportDataSetChanged();
     if (settleFailure) std::rethrow_exception(settleFailure);
+}
+
+bool Table::ResumePostOf(const Transaction& rolledBack)
+{
+    if (!lastPost_ || !rolledBack.RolledBack() || lastPost_->transaction != rolledBack.Number()) return false;
+    if (state_ != DataSetState::Browse || !cursor_->OnRow() || cursor_->Current().rowid != lastPost_->written) {
+        return false;
+    }
+    PostInTransaction post = std::move(*lastPost_);
+    lastPost_.reset();
+    if (post.at) {
+        cursor_->Place(std::move(*post.at));
+    } else {
+        cursor_->Reset();
+    }
+    buffer_ = std::move(post.buffer);
+    assigned_ = std::move(post.assigned);
+    appending_ = post.appending;
+    bof_ = post.bof;
+    eof_ = post.eof;
+    modified_ = true;
+    state_ = post.state;
+    ReportState(DataSetState::Browse);
+    ReportDataSetChanged();
+    return true;
 }
 
 void Table::Cancel()

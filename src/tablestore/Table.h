@@ -67,6 +67,7 @@ class DataSource;
 class MasterLink;
 class RowCursor;
 class StoredTable;
+class Transaction;
 struct StoredRow;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
@@ -146,6 +147,15 @@ public:
     // Writes the set's buffered changes to disk. Posts are already durable, so this only
     // makes sure; its result is not examined.
     void FlushBuffers();
+
+    // A post inside a transaction is stored only when the transaction commits. After it
+    // rolled back instead, this takes the set's last post in it up again: the set returns to
+    // the edit or insert state it posted from, on the row it stood on, with the values it
+    // posted (modified, so that leaving the row posts them again), and reports the change as
+    // any change of state; no event runs. True when it did. False, and nothing changes, when
+    // the transaction did not roll back, the set did not post in it, or the set has since
+    // moved, changed state or posted outside it.
+    bool ResumePostOf(const Transaction& rolledBack);
 
     // The rows as a grid sees them: index 0 .. RowCount()-1, a pending insert counted at its
     // place. Only the rows asked for are fetched.
@@ -234,6 +244,8 @@ private:
     std::vector<FieldValue> buffer_;         // the current row as the fields show it
     std::vector<FieldValue> keyBuffer_;      // the key being filled in (SetKey)
     std::vector<bool> assigned_;             // fields set since Edit or Insert: written by Post
+    struct PostInTransaction;
+    std::unique_ptr<PostInTransaction> lastPost_;  // the last post inside a transaction
     bool modified_ = false;
     bool appending_ = false;                 // the pending insert stands after the last row
     bool posting_ = false;                   // Post is running its handlers or its write

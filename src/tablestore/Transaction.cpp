@@ -4,9 +4,15 @@
 
 namespace scholing {
 
-Transaction::Transaction(std::shared_ptr<Database> database) : database_(std::move(database))
+Transaction::Transaction(std::shared_ptr<Database> database)
+    : database_(std::move(database)), part_(database_->InTransaction())
 {
-    database_->Begin();
+    if (part_) {
+        database_->BeginPart();
+    } else {
+        database_->Begin();
+    }
+    number_ = database_->TransactionNumber();
 }
 
 Transaction::~Transaction()
@@ -16,7 +22,11 @@ Transaction::~Transaction()
 
 void Transaction::Commit()
 {
-    database_->Commit();
+    if (part_) {
+        database_->ReleasePart();
+    } else {
+        database_->Commit();
+    }
     open_ = false;
 }
 
@@ -24,7 +34,12 @@ void Transaction::Rollback() noexcept
 {
     if (!open_) return;
     open_ = false;
-    database_->Rollback();
+    rolledBack_ = true;
+    if (part_) {
+        database_->RollbackPart();
+    } else {
+        database_->Rollback();
+    }
 }
 
 }  // namespace scholing

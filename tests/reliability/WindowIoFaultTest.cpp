@@ -170,6 +170,38 @@ TEST_F(WindowIoFaultTest, AStoreFaultWhileTheGridHasTheFocusIsShownAndClearsNoth
     EXPECT_EQ(StoredLines(), 1);
 }
 
+// The change of page stores the line being typed and the totals in one commit; when that fails
+// the line is still being typed, not lost with the rolled-back transaction.
+TEST_F(WindowIoFaultTest, APageChangeThatCannotStoreKeepsTheLineTypedAndTheTotalsStale)
+{
+    for (const auto& fault : PersistingFaults) {
+        SCOPED_TRACE(fault.name);
+        household.Exec("DELETE FROM \"Pga_Scholings.db\"");
+        Open();
+        TypeLine();
+        Click(window->DBGrid_Scholing);
+        ArmFault(fault.call, 0, true);
+        Key(Key::Next);
+        ASSERT_EQ(window->PageControl1.ActivePageIndex(), 0);
+        ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+        const Table& lines = dataModule.Tbl_Pga_Scholing;
+        EXPECT_EQ(lines.State(), DataSetState::Insert);
+        EXPECT_EQ(lines.FieldByName("OMSCHRIJVING").AsString(), "Boek");
+        EXPECT_EQ(lines.FieldByName("BEDRAG").AsString(), "2000");
+        EXPECT_FALSE(dataModule.TotalsUpToDate());
+
+        DisarmFault();
+        EXPECT_EQ(StoredLines(), 0);
+        Key(Key::Next);
+        EXPECT_EQ(window->PageControl1.ActivePageIndex(), 1) << LastMessage();
+        EXPECT_EQ(StoredLines(), 1);
+        EXPECT_EQ(household.Number("SELECT SCHOOL_CAT1 FROM \"Tot_Pga.db\" WHERE ID = 1"), 2000.0);
+        EXPECT_TRUE(dataModule.TotalsUpToDate());
+        window.reset();
+        backend.ClearMessageBoxes();
+    }
+}
+
 // One call as a user makes it: a line typed, the next page, the partner's share retyped, F12.
 // After a message the user tries the step again, once the fault has passed: Page Down once
 // more, F12 once more; a new call when the tables did not open or

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "base/Errors.h"
@@ -150,15 +151,116 @@ TEST_F(TransactionTest, ALockHeldByAnotherProgramFailsTheBeginOrTheCommitAndWrit
     EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "eerste");
 }
 
-TEST_F(TransactionTest, OneTransactionAtATime)
+TEST_F(TransactionTest, ATransactionBegunInsideAnotherIsAPartOfIt)
+{
+    struct Case {
+        const char* what;
+        bool commitPart;
+        bool commitOuter;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"both committed", true, true, {"buiten", "binnen"}},
+        {"the part rolled back", false, true, {"buiten", "tweede"}},
+        {"the outer rolled back", true, false, {"eerste", "tweede"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
+        auto lines = ExpenseLines();
+        lines->Open();
+        {
+            Transaction outer(Connection());
+            Describe(*lines, "buiten");
+            {
+                Transaction part(Connection());
+                EXPECT_EQ(part.Number(), outer.Number());
+                lines->Next();
+                Describe(*lines, "binnen");
+                if (c.commitPart) part.Commit();
+            }
+            // Nothing of either is on disk before the outer commit.
+            EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"),
+                        ElementsAre("eerste", "tweede"));
+            if (c.commitOuter) outer.Commit();
+        }
+        EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), c.stored);
+        lines->Refresh();
+        EXPECT_NO_THROW(lines->CheckConsistency());
+    }
+}
+
+// After a rollback the set is back where it posted from, with what it posted, and leaving the
+// row posts it again: a line typed is never lost to a failed commit.
+TEST_F(TransactionTest, ASetTakesUpAgainWhatItPostedInATransactionThatRolledBack)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> change;
+        DataSetState state;
+        std::vector<std::string> stored;  // after the post again
+    };
+    const Case cases[] = {
+        {"an edit", [](Table& t) { t.Edit(); t.FieldByName("OMSCHRIJVING").SetText("gewijzigd"); },
+         DataSetState::Edit, {"gewijzigd", "tweede"}},
+        {"an append", [](Table& t) { t.Append(); t.FieldByName("OMSCHRIJVING").SetText("nieuw"); },
+         DataSetState::Insert, {"eerste", "tweede", "nieuw"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM \"Pga_Scholings.db\" WHERE NR > 2; "
+             "UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
+        auto lines = ExpenseLines();
+        lines->Open();
+        int posts = 0;
+        lines->AfterPost = [&](Table&) { ++posts; };
+        c.change(*lines);
+        std::optional<Transaction> transaction(std::in_place, Connection());
+        lines->Post();
+        transaction->Rollback();
+        ASSERT_TRUE(lines->ResumePostOf(*transaction));
+        EXPECT_EQ(lines->State(), c.state);
+        EXPECT_TRUE(lines->Modified());
+        EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), c.stored[c.state == DataSetState::Edit ? 0 : 2]);
+        EXPECT_EQ(lines->RecordCount(), 2);
+        EXPECT_NO_THROW(lines->CheckConsistency());
+        // Once only.
+        EXPECT_FALSE(lines->ResumePostOf(*transaction));
+        transaction.reset();
+
+        lines->Refresh();  // leaving the row posts, outside any transaction now
+        EXPECT_EQ(posts, 2);
+        EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), c.stored);
+        EXPECT_NO_THROW(lines->CheckConsistency());
+    }
+}
+
+TEST_F(TransactionTest, OnlyAPostOfTheTransactionThatRolledBackIsTakenUpAgain)
 {
     auto lines = ExpenseLines();
     lines->Open();
-    Transaction outer(Connection());
-    EXPECT_THROW(Transaction inner(Connection()), DatabaseError);
-    Describe(*lines, "binnen");
-    outer.Commit();
-    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("binnen", "tweede"));
+    {
+        Transaction committed(Connection());
+        Describe(*lines, "vastgelegd");
+        committed.Commit();
+        EXPECT_FALSE(lines->ResumePostOf(committed));
+    }
+    {
+        // The set posted in an earlier transaction, not in this one.
+        Transaction later(Connection());
+        later.Rollback();
+        EXPECT_FALSE(lines->ResumePostOf(later));
+    }
+    {
+        // The set moved on after its post.
+        Transaction moved(Connection());
+        Describe(*lines, "verplaatst");
+        lines->Next();
+        moved.Rollback();
+        EXPECT_FALSE(lines->ResumePostOf(moved));
+    }
+    EXPECT_EQ(lines->State(), DataSetState::Browse);
+    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("vastgelegd", "tweede"));
 }
 
 }  // namespace
