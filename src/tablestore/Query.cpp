@@ -23,7 +23,7 @@ std::string Upper(std::string text)
     return text;
 }
 
-// The parameter names of a text, upper-cased: ":NAME" outside quotes and comments.
+// The parameter names of a text, upper-cased, each once: ":NAME" outside quotes and comments.
 std::vector<std::string> ParameterNames(const std::string& text)
 {
     std::vector<std::string> names;
@@ -43,6 +43,8 @@ std::vector<std::string> ParameterNames(const std::string& text)
             i = end - 1;
         }
     }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
@@ -59,7 +61,7 @@ std::string Query::Text() const
 
 QueryParam& Query::ParamByName(const std::string& name)
 {
-    SyncParams(Text());
+    SyncParams();
     return Param(name);
 }
 
@@ -70,26 +72,35 @@ QueryParam& Query::Param(const std::string& name)
     return found->second;
 }
 
-void Query::SyncParams(const std::string& text)
+const std::string& Query::SyncParams()
 {
+    if (sql_ == paramsLines_ && !paramsText_.empty()) return paramsText_;
+    const std::string text = Text();
+    paramsLines_ = sql_;
+    if (text == paramsText_) return paramsText_;
+    paramsText_ = text;
+    auto named = namesByText_.find(text);
+    if (named == namesByText_.end()) named = namesByText_.emplace(text, ParameterNames(text)).first;
+    const std::vector<std::string>& names = named->second;
     // A new text gets its own parameters; a name it keeps keeps its value.
-    if (text == paramsText_) return;
+    const bool sameNames = names.size() == params_.size() &&
+                           std::all_of(names.begin(), names.end(), [&](const std::string& n) { return params_.count(n) > 0; });
+    if (sameNames) return paramsText_;
     std::map<std::string, QueryParam> params;
-    for (const std::string& found : ParameterNames(text)) {
+    for (const std::string& found : names) {
         const auto kept = params_.find(found);
         params.emplace(found, kept != params_.end() ? kept->second : QueryParam());
     }
     params_ = std::move(params);
-    paramsText_ = text;
+    return paramsText_;
 }
 
 void Query::ExecSQL()
 {
-    const std::string text = Text();
+    const std::string& text = SyncParams();
     const std::string what = "uitvoeren van opdracht '" + name_ + "'";
     auto database = Database::ForAlias(databaseName_, session_ ? session_->NetworkControlDirectory() : std::string());
     Statement statement = database->Prepare(text, what);
-    SyncParams(text);
     for (int i = 1; i <= statement.ParameterCount(); ++i) {
         const std::string name = statement.ParameterName(i);
         const FieldValue& value = Param(name).Value();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tablestore/Field.h"
@@ -46,13 +47,18 @@ public:
     int RowsAffected() const { return rowsAffected_; }
 
 private:
-    // Gives the text its parameters, keeping the values of the names it shares with the last.
-    void SyncParams(const std::string& text);
+    // Gives the text its parameters, keeping the values of the names it shares with the last;
+    // returns the text. The lines are compared first, so an unchanged text is not built again.
+    const std::string& SyncParams();
     // The parameter of the current text; DatabaseError when it has none of that name.
     QueryParam& Param(const std::string& name);
 
     std::string name_;
-    std::string paramsText_;  // the text the parameter values belong to
+    std::vector<std::string> paramsLines_;  // the lines the parameter values belong to
+    std::string paramsText_;                // and their text
+    // The parameter names of every text the query had, as the engine keeps every statement:
+    // the totals' query cycles through six texts at each re-aggregation.
+    std::unordered_map<std::string, std::vector<std::string>> namesByText_;
     std::string databaseName_;
     const Session* session_ = nullptr;
     std::vector<std::string> sql_;
