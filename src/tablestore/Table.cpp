@@ -430,7 +430,10 @@ void Table::Post()
 
 bool Table::ResumePostOf(const Transaction& rolledBack)
 {
-    if (!lastPost_ || !rolledBack.RolledBack() || lastPost_->transaction != rolledBack.Number()) return false;
+    // A part's rollback leaves what the set posted before the part began.
+    if (!lastPost_ || rolledBack.IsPart() || !rolledBack.RolledBack() || lastPost_->transaction != rolledBack.Number()) {
+        return false;
+    }
     if (state_ != DataSetState::Browse || !cursor_->OnRow() || cursor_->Current().rowid != lastPost_->written) {
         return false;
     }

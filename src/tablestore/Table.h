@@ -153,8 +153,8 @@ public:
     // the edit or insert state it posted from, on the row it stood on, with the values it
     // posted (modified, so that leaving the row posts them again), and reports the change as
     // any change of state; no event runs. True when it did. False, and nothing changes, when
-    // the transaction did not roll back, the set did not post in it, or the set has since
-    // moved, changed state or posted outside it.
+    // the transaction did not roll back or is a part of another, the set did not post in it,
+    // or the set has since moved, changed state or posted outside it.
     bool ResumePostOf(const Transaction& rolledBack);
 
     // The rows as a grid sees them: index 0 .. RowCount()-1, a pending insert counted at its

@@ -37,6 +37,7 @@ public:
 
     // The connection's number for the outer transaction this one is or belongs to.
     std::int64_t Number() const { return number_; }
+    bool IsPart() const { return part_; }
     bool RolledBack() const { return rolledBack_; }
 
 private:

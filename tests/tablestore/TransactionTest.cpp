@@ -42,6 +42,13 @@ protected:
         lines.Post();
     }
 
+    // The lines "eerste" and "tweede" as the fixture made them, and no others.
+    void KeepOnlyTheTwoLines()
+    {
+        Exec("DELETE FROM \"Pga_Scholings.db\" WHERE NR > 2; "
+             "UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
+    }
+
     int defaultTimeout_ = Database::BusyTimeout();
 };
 
@@ -60,8 +67,7 @@ TEST_F(TransactionTest, WritesReachTheDiskTogetherOrNotAtAll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Exec("DELETE FROM \"Pga_Scholings.db\" WHERE NR > 2; "
-             "UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
+        KeepOnlyTheTwoLines();
         auto lines = ExpenseLines();
         lines->Open();
         try {
@@ -166,7 +172,7 @@ TEST_F(TransactionTest, ATransactionBegunInsideAnotherIsAPartOfIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Exec("UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
+        KeepOnlyTheTwoLines();
         auto lines = ExpenseLines();
         lines->Open();
         {
@@ -208,8 +214,7 @@ TEST_F(TransactionTest, ASetTakesUpAgainWhatItPostedInATransactionThatRolledBack
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Exec("DELETE FROM \"Pga_Scholings.db\" WHERE NR > 2; "
-             "UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
+        KeepOnlyTheTwoLines();
         auto lines = ExpenseLines();
         lines->Open();
         int posts = 0;
@@ -252,6 +257,15 @@ TEST_F(TransactionTest, OnlyAPostOfTheTransactionThatRolledBackIsTakenUpAgain)
         EXPECT_FALSE(lines->ResumePostOf(later));
     }
     {
+        // A part's rollback leaves the outer transaction's post.
+        Transaction outer(Connection());
+        Describe(*lines, "buiten");
+        Transaction part(Connection());
+        part.Rollback();
+        EXPECT_FALSE(lines->ResumePostOf(part));
+        outer.Commit();
+    }
+    {
         // The set moved on after its post.
         Transaction moved(Connection());
         Describe(*lines, "verplaatst");
@@ -260,7 +274,7 @@ TEST_F(TransactionTest, OnlyAPostOfTheTransactionThatRolledBackIsTakenUpAgain)
         EXPECT_FALSE(lines->ResumePostOf(moved));
     }
     EXPECT_EQ(lines->State(), DataSetState::Browse);
-    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("vastgelegd", "tweede"));
+    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("buiten", "tweede"));
 }
 
 }  // namespace
