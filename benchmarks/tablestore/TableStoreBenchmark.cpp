@@ -136,7 +136,8 @@ struct Databases {
         sqlite3* db = nullptr;
         sqlite3_open((fs::path(plain) / "database.sqlite3").string().c_str(), &db);
         Exec(db,
-             "DROP INDEX \"Pga_Scholings.db/Index_Pga_Scholings\"; DROP INDEX \"Pga_ScholingsAlg.db/Index_Pga_ScholingsAlg\";"
+             "DROP INDEX \"Pga_Scholings.db/Index_Pga_Scholings\"; DROP INDEX \"Pga_Scholings.db/Totals\";"
+             "DROP INDEX \"Pga_ScholingsAlg.db/Index_Pga_ScholingsAlg\";"
              "DROP INDEX \"Tot_Pga.db/Index_Totalen\"; DROP INDEX \"B_Totalen.DB/Index_Totalen\";"
              "DROP INDEX \"P_Totalen.DB/Index_Totalen\"");
         sqlite3_close(db);

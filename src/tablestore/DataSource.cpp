@@ -7,7 +7,6 @@
 
 namespace scholing {
 
-
 DataSource::DataSource(std::string name) : name_(std::move(name)) {}
 
 DataSource::~DataSource()

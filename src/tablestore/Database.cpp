@@ -70,9 +70,14 @@ std::string Reason(sqlite3* handle, int code)
     }
 }
 
+std::string FailureText(const std::string& what, const std::string& path, const std::string& reason)
+{
+    return "Fout bij " + what + ", bestand '" + path + "': " + reason;
+}
+
 std::string FailureText(const std::string& what, const std::string& path, sqlite3* handle, int code)
 {
-    return "Fout bij " + what + ", bestand '" + path + "': " + Reason(handle, code);
+    return FailureText(what, path, Reason(handle, code));
 }
 
 // A refused value is the data's fault; everything else the engine reports is the file's.
@@ -212,8 +217,8 @@ void Database::Commit()
     // A full disk or an I/O error inside the transaction may have made the engine roll it
     // back already: then there is nothing left to commit, and the writes are not on disk.
     if (sqlite3_get_autocommit(handle_)) {
-        throw StorageError("Fout bij vastleggen van een transactie, bestand '" + path_ +
-                           "': de wijzigingen zijn door een eerdere fout niet opgeslagen");
+        throw StorageError(FailureText("vastleggen van een transactie", path_,
+                                       "de wijzigingen zijn door een eerdere fout niet opgeslagen"));
     }
     Execute("COMMIT", "vastleggen van een transactie");
     inTransaction_ = false;

@@ -74,13 +74,11 @@ QueryParam& Query::Param(const std::string& name)
 
 const std::string& Query::SyncParams()
 {
-    if (sql_ == paramsLines_ && !paramsText_.empty()) return paramsText_;
-    const std::string text = Text();
+    if (sql_ == paramsLines_) return paramsText_;
     paramsLines_ = sql_;
-    if (text == paramsText_) return paramsText_;
-    paramsText_ = text;
-    auto named = namesByText_.find(text);
-    if (named == namesByText_.end()) named = namesByText_.emplace(text, ParameterNames(text)).first;
+    paramsText_ = Text();
+    const auto [named, added] = namesByText_.try_emplace(paramsText_);
+    if (added) named->second = ParameterNames(paramsText_);
     const std::vector<std::string>& names = named->second;
     // A new text gets its own parameters; a name it keeps keeps its value.
     const bool sameNames = names.size() == params_.size() &&
