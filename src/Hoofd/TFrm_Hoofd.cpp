@@ -203,6 +203,8 @@ void TFrm_Hoofd::FormShow(Form& sender)
     FitGridRowsToItsFont();
     dataModule_.OpenAndLinkTables(call_);
     if (dataModule_.TablesLinked()) DBGrid_Scholing.SetFocus();
+    // A grid without lines paints no cell to write the memo.
+    ShowExpenseHelp();
 }
 
 void TFrm_Hoofd::GTDBForm1GTOnActivate(Form&)
@@ -275,6 +277,9 @@ void TFrm_Hoofd::ShowOverviewPage()
         AskForDoubleThreshold();
         return;
     }
+    // A line stored on a way out that was then refused has not reached the totals yet; the
+    // overview never shows totals the lines do not give.
+    if (!dataModule_.TotalsUpToDate()) Reaggregate();
     dataModule_.Tbl_Totalen.Refresh();
     SetCaption("Scholings uitgaven overzicht");
     PageControl1.SetFocus();

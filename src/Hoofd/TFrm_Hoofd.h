@@ -106,10 +106,10 @@ public:
     void SpeedButton3Click(Control& sender);
     void FormSystemCommand(Form& sender, SystemCommand command);
     void PageControl1Exit(Control& sender);
-    // Posts the record set behind a grid or data-aware edit of exactly those classes; returns
-    // its name, empty when there was nothing to post. Errors are shown as "Fout: " and leave
-    // `stored` false.
-    std::string PostControlDataSet(Control& control, bool post, bool& stored);
+    // Posts what was changed in the record set behind a grid or data-aware edit of exactly
+    // those classes; a row nobody changed stays as stored. Returns the set's name, empty for
+    // any other control. Errors are shown as "Fout: " and leave `stored` false.
+    std::string PostControlDataSet(Control& control, bool& stored);
     // After the expense lines were posted, the totals follow them. False when a post or the
     // totals could not be stored (the message has been shown).
     bool PostAndReaggregate(Control& control);
@@ -193,6 +193,8 @@ private:
     bool ClearedAndMarked(DBEdit& edit);
     void PostPendingEdits();
     void RestoreHostWindow();
+    // The help memo for the grid's selected column.
+    void ShowExpenseHelp();
     // The field of the grid's selected column, by name; empty when none is selected.
     std::string SelectedExpenseField() const;
     // The category totals follow the stored lines again, when they are stale. Totals that

@@ -114,7 +114,7 @@ void TFrm_Hoofd::PageControl1Exit(Control&)
     }
 }
 
-std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post, bool& stored)
+std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool& stored)
 {
     // Exactly these classes: the sum-line edits derive from the data-aware edit and do not count.
     DataSource* source = nullptr;
@@ -126,22 +126,15 @@ std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post, bool& st
         try {
             Table* set = source->DataSet();
             if (!set || !set->Active()) return;
-            if (!set->Editing()) {
-                // Edit would begin an insert here and store an empty row; the name still goes back,
-                // so totals follow a deleted last line.
-                if (set->IsEmpty()) {
-                    name = set->Name();
-                    return;
-                }
-                set->Edit();
-            }
-            if (!set->Editing()) return;
-            if (post) {
-                set->Post();
-                set->FlushBuffers();
-            }
-            name = set->Name();
+            // Only a change is posted: posting a row nobody changed would stamp it with this
+            // call's declarant and move the other declarant's line into this one's totals.
+            // Refreshing checks browse mode, which posts a change and drops an untouched row.
+            const bool pending = set->Editing();
             set->Refresh();
+            if (pending) set->FlushBuffers();
+            // The name goes back whatever was posted, so the totals follow the stored lines,
+            // also after the last line was deleted.
+            name = set->Name();
         } catch (const IntegerOverflowError&) {
             ReportTotalsOutOfRange();
         }
@@ -152,7 +145,7 @@ std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool post, bool& st
 bool TFrm_Hoofd::PostAndReaggregate(Control& control)
 {
     bool stored = true;
-    if (PostControlDataSet(control, true, stored) == "Tbl_Pga_Scholing") return Reaggregate() && stored;
+    if (PostControlDataSet(control, stored) == "Tbl_Pga_Scholing") return Reaggregate() && stored;
     return stored;
 }
 

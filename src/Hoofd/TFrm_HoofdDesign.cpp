@@ -203,7 +203,7 @@ void TFrm_Hoofd::LoadDesign()
         {Label4, 20, DBEdit1, 19, "SCHOOL_CAT1", true},
         {Label8, 44, DBEdit5, 43, "SCHOOL_CAT2", true},
         {Label1, 76, DBEdit9, 75, "SCHOOL_CAT4", true},
-        {Label11, 100, DBLineEdit2, 99, "SCHOOL_CAT3", false},
+        {Label11, 100, DBLineEdit2, 99, "SCHOOL_CAT3", true},
         {Label6, 140, DBEdit3, 139, "CALC_DREMPEL", true},
         {Label5, 182, DBEdit2, 181, "Calc_Vergoeding", true},
         {Label2, 220, DBLineEdit1, 219, "CALC_STUDIEDREMPEL", false},

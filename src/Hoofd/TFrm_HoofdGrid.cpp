@@ -16,10 +16,15 @@ std::string TFrm_Hoofd::SelectedExpenseField() const
     return DBGrid_Scholing.Column(selected).FieldName();
 }
 
+void TFrm_Hoofd::ShowExpenseHelp()
+{
+    Memo_Scholing.SetLines(ExpenseHelpLines(SelectedExpenseField()));
+}
+
 void TFrm_Hoofd::DBGrid_ScholingDrawColumnCell(DBGrid& sender, Canvas& canvas, const Rect& rect, int dataCol,
                                                DBGridColumn& column, GridDrawState state)
 {
-    Memo_Scholing.SetLines(ExpenseHelpLines(SelectedExpenseField()));
+    ShowExpenseHelp();
     const int titleRows = sender.Options().titles ? 1 : 0;
     const bool currentLine = sender.ActiveRecord() + titleRows == sender.Row();
     const CellColors colors = ExpenseCellColors(dataModule_.Tbl_Pga_Scholing.State(), currentLine, state.focused,

@@ -18,6 +18,12 @@ struct Typed {
     const char* text;
 };
 
+// Every way out of the window; a null close is the end of a playback script.
+struct WayOut {
+    const char* name;
+    std::function<void()> close;
+};
+
 class ClosingPathsTest : public HoofdFixture {
 protected:
     ClosingPathsTest()
@@ -34,6 +40,31 @@ protected:
     void Perform(const std::vector<Typed>& typing)
     {
         for (const Typed& step : typing) step.tab ? Key(Key::Tab) : Type(step.text);
+    }
+    std::vector<WayOut> WaysOut()
+    {
+        return {
+            {"F12", [this] { Key(Key::F12); }},
+            {"Afsluiten", [this] { window->Afsluiten1.Click(); }},
+            // Alt+F4 reaches the window as the same system command as the close box.
+            {"close box or Alt+F4", [this] { Native().SystemCommandRequested(SystemCommand::Close); }},
+            {"end of the script", nullptr},
+        };
+    }
+    // One call of the window: typed as a user would and closed by `way`, or played from a
+    // script whose end closes it.
+    void Call(int aangeverNr, const std::vector<Typed>& typing, const WayOut& way)
+    {
+        if (way.close) {
+            Open(aangeverNr);
+            Perform(typing);
+            way.close();
+        } else {
+            Create(aangeverNr);
+            application.SetPlayback(std::make_unique<Playback>(Playback::FromText(Script(typing))));
+            window->ShowModal();
+        }
+        window.reset();
     }
     static std::string Script(const std::vector<Typed>& typing)
     {
@@ -58,16 +89,7 @@ TEST_F(ClosingPathsTest, EveryWayOutWritesTotalsThatFollowTheLinesAsTyped)
         {"a new line, Tab after BEDRAG", false, {{false, "1"}, tab, {false, "Boek"}, tab, {false, "2000"}, tab}, 2000},
         {"a stored line's amount retyped", true, {tab, tab, {false, "3000"}}, 3000},
     };
-    const struct {
-        const char* name;
-        std::function<void()> close;  // null: the end of a playback script
-    } paths[] = {
-        {"F12", [this] { Key(Key::F12); }},
-        {"Afsluiten", [this] { window->Afsluiten1.Click(); }},
-        // Alt+F4 reaches the window as the same system command as the close box.
-        {"close box or Alt+F4", [this] { Native().SystemCommandRequested(SystemCommand::Close); }},
-        {"end of the script", nullptr},
-    };
+    const std::vector<WayOut> paths = WaysOut();
     for (const auto& typing : typings) {
         for (const auto& path : paths) {
             SCOPED_TRACE(std::string(typing.what) + ", " + path.name);
@@ -78,15 +100,7 @@ TEST_F(ClosingPathsTest, EveryWayOutWritesTotalsThatFollowTheLinesAsTyped)
                 household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 2000");
             }
             dataModule.SetTotalsUpToDate(true);
-            if (path.close) {
-                Open();
-                Perform(typing.typing);
-                path.close();
-            } else {
-                Create();
-                application.SetPlayback(std::make_unique<Playback>(Playback::FromText(Script(typing.typing))));
-                window->ShowModal();
-            }
+            Call(1, typing.typing, path);
 
             const double deductible = typing.cat1 > 500 ? typing.cat1 - 500 : 0;
             EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1").value_or(0), typing.cat1);
@@ -95,7 +109,42 @@ TEST_F(ClosingPathsTest, EveryWayOutWritesTotalsThatFollowTheLinesAsTyped)
             EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 500.0);
             EXPECT_EQ(household.Number("SELECT COUNT(*) FROM \"Pga_Scholings.db\""), 1.0) << "the line is kept";
             EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
-            window.reset();
+        }
+    }
+}
+
+// The partner's call shows the taxpayer's lines too; only what the partner changes becomes the
+// partner's.
+TEST_F(ClosingPathsTest, ThePartnersCallStampsOnlyTheLinesItChanged)
+{
+    household.Exec("UPDATE \"Belplichtige.db\" SET FISCAAL_PARTNER = 'J' WHERE ID = 1");
+    const Typed tab{true, ""};
+    const struct {
+        const char* what;
+        std::vector<Typed> typing;
+        const char* aangever;   // of the taxpayer's line afterwards
+        double partnerShare;    // written for declarant 2: 60 % of what exceeds the threshold
+    } typings[] = {
+        {"nothing touched", {}, "1", 0},
+        {"the amount retyped", {tab, tab, {false, "3000"}}, "2", (3000 - 500) * 0.6},
+    };
+    for (const auto& typing : typings) {
+        for (const auto& path : WaysOut()) {
+            SCOPED_TRACE(std::string(typing.what) + ", " + path.name);
+            household.Exec("DELETE FROM \"Pga_Scholings.db\"");
+            household.AddLine(1, "1", 2000, "1");
+            household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 2000");
+            dataModule.SetTotalsUpToDate(false);
+            Call(2, typing.typing, path);
+
+            EXPECT_EQ(household.Text("SELECT AANGEVER FROM \"Pga_Scholings.db\""), typing.aangever);
+            EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), typing.partnerShare);
+            EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
+
+            // The taxpayer's own call finds the line where the partner's call left it.
+            dataModule.SetTotalsUpToDate(false);
+            Call(1, {}, WaysOut().front());
+            EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1").value_or(0), typing.aangever == std::string("1") ? 2000 : 0);
         }
     }
 }

@@ -81,6 +81,18 @@ TEST_F(MainWindowLifeCycleTest, ShowHidesTheHostOpensTheTablesAndFocusesTheGrid)
     EXPECT_TRUE(backend.MessageBoxes().empty());
 }
 
+TEST_F(MainWindowLifeCycleTest, AHouseholdWithoutLinesOpensWithTheHelpOfTheCategoryColumn)
+{
+    household.AddTaxpayer(1);
+    TFrm_Hoofd& w = Open();
+    Native().PaintNow();  // an empty grid paints no cell
+    const std::vector<std::string>& lines = w.Memo_Scholing.Lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "In E biljet kunt u g\xC3\xA9\xC3\xA9n scholingsuitgaven kwijt !");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "Categorie 1 = Scholingsuitgaven Belastingplichtige");
+}
+
 TEST_F(MainWindowLifeCycleTest, ActivationColoursTheToolBarByTheFiscalPartner)
 {
     const struct {

@@ -131,6 +131,49 @@ TEST_F(MainWindowPagesTest, ALineStillBeingTypedCountsWhenAnotherTabIsClicked)
     EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
 }
 
+TEST_F(MainWindowPagesTest, TheOverviewAfterARefusedCloseCountsTheLineThatCloseStored)
+{
+    household.AddTaxpayer(1, "J");
+    household.AddTotals(1);
+    TFrm_Hoofd& w = Open();
+    Type("1");
+    Key(Key::Tab);
+    Type("Boek");
+    Key(Key::Tab);
+    Type("2000");  // still in the cell editor
+    Key(Key::F12);
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{DoubleThresholdWarning}) << "refused: no answer yet";
+    ASSERT_EQ(household.Number("SELECT BEDRAG FROM \"Pga_Scholings.db\" WHERE ID = 1"), 2000.0);
+
+    Type("N");
+    ClickTab(w.TabSheet_Overzicht);
+    ASSERT_EQ(w.PageControl1.ActivePageIndex(), 2);
+    EXPECT_EQ(w.DBEdit1.Text(), "2.000");
+    EXPECT_EQ(w.DBEdit7.Text(), "1.500") << "the taxpayer's share without a partner share";
+    EXPECT_EQ(StoredTotal("SCHOOL_CAT1"), 2000.0);
+}
+
+TEST_F(MainWindowPagesTest, TypingOnTheOverviewChangesNothingStored)
+{
+    household.AddTaxpayer(1);
+    household.AddLine(1, "5", 300, "1");
+    household.AddTotals(1);
+    household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = 300 WHERE ID = 1");
+    Answer("N");
+    TFrm_Hoofd& w = Open();
+    ClickTab(w.TabSheet_Overzicht);
+    for (TDBLineEdit* sumLine : {&w.DBLineEdit2, &w.DBLineEdit1}) {
+        SCOPED_TRACE(sumLine->Name());
+        Click(*sumLine);
+        ASSERT_EQ(w.ActiveControl(), sumLine);
+        Type("5000");
+        EXPECT_EQ(dataModule.Tbl_Totalen.State(), DataSetState::Browse);
+    }
+    Key(Key::F12);
+    EXPECT_EQ(StoredTotal("SCHOOL_CAT3"), 300.0) << "the total stays the sum of its lines";
+    EXPECT_EQ(household.Number("SELECT PGA_SCHOLING FROM \"B_Totalen.DB\" WHERE ID = 1"), 0.0);
+}
+
 TEST_F(MainWindowPagesTest, ANewLineLeftEmptyIsDroppedWhenAnotherTabIsClicked)
 {
     household.AddTaxpayer(1);

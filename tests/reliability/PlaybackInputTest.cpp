@@ -54,10 +54,11 @@ const Case Cases[] = {
     {"DUBBELE_DREMPEL",
      "click TabSheet_Aandeel\nclick DBEditDubbeleDrempel\ntype \xC1\xAE\xF0\x9F\x98\x80\xC5\x83j\nclick DBEdit4\n",
      Answers, "40.0000|J", 3, ""},
+    // The sum line keeps the focus but takes no typing: its total is the sum of lines.
     {"SCHOOL_CAT3",
      "click TabSheet_Aandeel\nclick DBEditDubbeleDrempel\ntype n\nclick TabSheet_Overzicht\nclick DBLineEdit2\n"
      "type 7\xE2\x80\xAF" "8\xCC\x81\xC0\xB7\ndescribe DESCRIBE\n",
-     nullptr, "\"78\"", 3, ""},
+     nullptr, "\"\"", 3, ""},
     // A script saved with a byte-order mark, Windows line ends and an invisible U+FEFF typed.
     {"CAT", "\xEF\xBB\xBFkey Insert\r\ntype \xEF\xBB\xBF" "6\r\nkey Tab\r\ntype x\r\nkey Tab\r\ntype 5\r\n", Lines,
      "6|X|5", 1, ""},
