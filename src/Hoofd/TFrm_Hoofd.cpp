@@ -1,10 +1,10 @@
 #include "Hoofd/TFrm_Hoofd.h"
 
+#include "DataModule/PendingEdits.h"
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/IconFile.h"
 #include "base/Errors.h"
 #include "calculation/CategoryTotals.h"
-#include "calculation/ResultWriteBack.h"
 #include "controls/ExpenseGrid.h"
 #include "environment/AliasDirectory.h"
 #include "environment/ColorScheme.h"
@@ -219,7 +219,7 @@ void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
     NoEmptyRecord(DBGrid_Scholing, GetApplication());
     if (PageControl1.ActivePageIndex() != 0) return;
     // A line still being typed counts; it is stored with the totals it changes, in one commit.
-    ResultWriteBack(dataModule_, GetApplication()).PostPendingEditsWith([this] { Reaggregate(); });
+    PendingEdits(dataModule_).PostWith([this] { Reaggregate(); });
 }
 
 bool TFrm_Hoofd::Reaggregate()
@@ -241,11 +241,6 @@ void TFrm_Hoofd::ShowReaggregationProgress(int position, int maximum)
     ProgressBar_Scholing.SetMax(maximum);
     ProgressBar_Scholing.SetPosition(position);
     ProgressBar_Scholing.Repaint();
-}
-
-void TFrm_Hoofd::PostPendingEdits()
-{
-    ResultWriteBack(dataModule_, GetApplication()).PostPendingEdits();
 }
 
 void TFrm_Hoofd::PageControl1Change(PageControl&)

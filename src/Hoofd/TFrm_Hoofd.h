@@ -191,7 +191,6 @@ private:
     // Bad input of the focused field cleared and marked red; false when nothing was repaired.
     bool RepairFocusedInput(const std::exception& error);
     bool ClearedAndMarked(DBEdit& edit);
-    void PostPendingEdits();
     void RestoreHostWindow();
     // The help memo for the grid's selected column.
     void ShowExpenseHelp();

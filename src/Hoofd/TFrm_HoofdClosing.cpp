@@ -4,9 +4,11 @@
 #include <exception>
 #include <utility>
 
+#include "DataModule/PendingEdits.h"
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
 #include "base/Errors.h"
+#include "calculation/CategoryTotals.h"
 #include "calculation/ResultWriteBack.h"
 #include "controls/UnstoredWork.h"
 #include "forms/Application.h"
@@ -24,42 +26,40 @@ void TFrm_Hoofd::GTDBForm1GTOnCloseQuery(Form&, bool& canClose)
     // Without its taxpayer's tables there is no answer to store or ask for; refusing would keep
     // the window, and the host, waiting for good. Leaving without storing needs no answer.
     if (!dataModule_.TablesLinked() || leavingWithoutStoring_) return;
+    PendingEdits(dataModule_).Gather();
     if (!DoubleThresholdAnswered() && !HasFiscalPartner()) {
-        // Without a fiscal partner there is nothing to ask: the answer is "N".
-        StoreBeforeLeaving([this] {
-            Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
-            answers.Edit();  // a set being edited stays as it is
-            answers.FieldByName("DUBBELE_DREMPEL").SetString("N");
-            answers.Post();
-            answers.FlushBuffers();
-            return true;
-        });
-        if (leavingWithoutStoring_) return;
+        // Without a fiscal partner there is nothing to ask: the answer is "N", stored with the
+        // close.
+        Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
+        answers.Edit();  // a set being edited stays as it is
+        answers.FieldByName("DUBBELE_DREMPEL").SetString("N");
+        return;
     }
-    if (!DoubleThresholdAnswered()) {
-        AskForDoubleThreshold();
-        canClose = false;
-    }
+    if (DoubleThresholdAnswered()) return;
+    // Refused; what was typed is stored all the same, with the totals it changes.
+    StoreBeforeLeaving([this] {
+        PendingEdits(dataModule_).PostWith([this] { Reaggregate(); });
+        return dataModule_.TotalsUpToDate();
+    });
+    if (leavingWithoutStoring_) return;
+    AskForDoubleThreshold();
+    canClose = false;
 }
 
 void TFrm_Hoofd::FormClose(Form&)
 {
-    // Sets that never opened have nothing to post; refreshing them would keep the window open
-    // for good.
-    if (dataModule_.TablesLinked()) {
-        StoreBeforeLeaving([this] {
-            PostPendingEdits();
-            // A line posted just now, on whatever way out, must reach the totals written back;
-            // stale totals are not written.
-            return Reaggregate();
+    // Posts what is pending, makes the totals anew from the stored lines and writes the host's
+    // totals, all in one transaction; the tables close after it.
+    StoreBeforeLeaving([this] {
+        CategoryTotals totals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
+            ShowReaggregationProgress(position, maximum);
         });
-    }
+        const ResultWriteBack::Outcome outcome = ResultWriteBack(dataModule_, GetApplication()).WriteBackAndClose(totals);
+        if (outcome.totalsOutOfRange) ReportTotalsOutOfRange();
+        return outcome.stored;
+    });
     const HostWindowRestorer restore{*this};
-    if (leavingWithoutStoring_) {
-        dataModule_.CloseTables();
-        return;
-    }
-    ResultWriteBack(dataModule_, GetApplication()).WriteBackAndClose();
+    if (leavingWithoutStoring_) dataModule_.CloseTables();
 }
 
 void TFrm_Hoofd::StoreBeforeLeaving(const std::function<bool()>& store)
@@ -82,7 +82,7 @@ void TFrm_Hoofd::StoreBeforeLeaving(const std::function<bool()>& store)
         MessageAnswer::Ok)
         throw SilentAbort();
     leavingWithoutStoring_ = true;
-    ResultWriteBack(dataModule_, GetApplication()).DiscardPendingEdits();
+    PendingEdits(dataModule_).Discard();
 }
 
 void TFrm_Hoofd::PlaybackEndedOpen(Form&)

@@ -3,11 +3,11 @@
 
 #include <typeinfo>
 
+#include "DataModule/PendingEdits.h"
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
 #include "base/ErrorTrap.h"
 #include "base/Errors.h"
-#include "calculation/ResultWriteBack.h"
 #include "controls/ExpenseGrid.h"
 #include "environment/Calculator.h"
 #include "environment/HelpFile.h"
@@ -51,10 +51,8 @@ void TFrm_Hoofd::AskToDeleteExpenseLine()
 void TFrm_Hoofd::Afsluiten1Click(MenuItem&)
 {
     NoEmptyRecord(DBGrid_Scholing, GetApplication());
-    StoreBeforeLeaving([this] {
-        PostPendingEdits();
-        return PostAndReaggregateFocused();
-    });
+    // The close stores what was typed in one transaction with the host's totals, and a
+    // refused close stores it too.
     Close();
 }
 
@@ -93,11 +91,8 @@ void TFrm_Hoofd::SpeedButton3Click(Control&)
 void TFrm_Hoofd::FormSystemCommand(Form&, SystemCommand command)
 {
     NoEmptyRecord(DBGrid_Scholing, GetApplication());
-    if (command == SystemCommand::Close) {
-        StoreBeforeLeaving([this] { return PostAndReaggregateFocused(); });
-    } else {
-        PostAndReaggregateFocused();
-    }
+    // The close stores what was typed itself, in one transaction with the host's totals.
+    if (command != SystemCommand::Close) PostAndReaggregateFocused();
 }
 
 void TFrm_Hoofd::PageControl1Exit(Control&)
@@ -105,10 +100,9 @@ void TFrm_Hoofd::PageControl1Exit(Control&)
     Table& lines = dataModule_.Tbl_Pga_Scholing;
     if (!lines.Editing()) return;
     try {
-        lines.Post();
-        // Posting answers that are not being edited would only be refused.
-        Table& answers = dataModule_.Tbl_Pga_ScholingAlg;
-        if (answers.Editing()) answers.Post();
+        PendingEdits pending(dataModule_);
+        pending.Post(lines);
+        pending.Post(dataModule_.Tbl_Pga_ScholingAlg);
     } catch (const DatabaseError&) {
         GetApplication().Show("PostError 08.11.16.35 /Pga  ", MessageIcon::Error, MessageButtons::Ok);
     }
@@ -128,10 +122,7 @@ std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool& stored)
             if (!set || !set->Active()) return;
             // Only a change is posted: posting a row nobody changed would stamp it with this
             // call's declarant and move the other declarant's line into this one's totals.
-            // Refreshing checks browse mode, which posts a change and drops an untouched row.
-            const bool pending = set->Editing();
-            set->Refresh();
-            if (pending) set->FlushBuffers();
+            if (!PendingEdits(dataModule_).Post(*set)) set->Refresh();
             // The name goes back whatever was posted, so the totals follow the stored lines,
             // also after the last line was deleted.
             name = set->Name();

@@ -1,7 +1,6 @@
 #include "calculation/CategoryTotals.h"
 
 #include <exception>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -20,25 +19,41 @@ CategoryTotals::CategoryTotals(TDataModule1& dataModule, const CallValues& call,
 void CategoryTotals::Reaggregate()
 {
     if (dataModule_.TotalsUpToDate()) return;
+    Finish(RunTrapped({"Fout in berekening Studiekosten"}, messages_, [&] { RunStatements(); }));
+}
 
+void CategoryTotals::Apply()
+{
+    RunStatements();
+    Finish(true);
+}
+
+void CategoryTotals::Finish(bool applied)
+{
+    dataModule_.Tbl_Totalen.Refresh();
+    progress_(0, StatementCount);
+    dataModule_.SetTotalsUpToDate(applied);
+}
+
+void CategoryTotals::RunStatements()
+{
     // In the order the statements run; category "5" feeds SCHOOL_CAT3.
     const struct {
         const char* totalField;
         const char* condition;
-    } entries[] = {
+    } entries[StatementCount] = {
         {"SCHOOL_CAT1", "CAT = \"1\""}, {"SCHOOL_CAT2", "CAT = \"2\""}, {"SCHOOL_CAT3", "CAT = \"5\""},
         {"SCHOOL_CAT4", "CAT = \"4\""}, {"SCHOOL_CAT6", "CAT = \"6\""}, {"SCHOOL_CAT7", "CAT = \"7\""},
     };
     const std::string summedField = "BEDRAG";
 
-    const int maximum = static_cast<int>(std::size(entries));
     int position = 0;
-    progress_(position, maximum);
-
-    Query& query = dataModule_.Qry_Totalen;
-    const bool applied = RunTrapped({"Fout in berekening Studiekosten"}, messages_, [&] {
+    progress_(position, StatementCount);
+    dataModule_.SetTotalsUpToDate(false);
+    {
         // All six totals or none: a failure rolls back the statements already applied.
         Transaction transaction(dataModule_.Connection());
+        Query& query = dataModule_.Qry_Totalen;
         for (const auto& entry : entries) {
             query.SQL().clear();
             query.SQL().push_back(std::string("UPDATE \"Tot_Pga.db\" SET ") + entry.totalField + " = (SELECT SUM (" +
@@ -48,14 +63,10 @@ void CategoryTotals::Reaggregate()
             query.ParamByName("IDD").SetInteger(call_.belastingplichtigeId);
             query.ParamByName("IDNR").SetString(std::to_string(call_.aangeverNr));
             query.ExecSQL();
-            progress_(++position, maximum);
+            progress_(++position, StatementCount);
         }
         transaction.Commit();
-    });
-
-    dataModule_.Tbl_Totalen.Refresh();
-    progress_(0, maximum);
-    dataModule_.SetTotalsUpToDate(applied);
+    }
 }
 
 }  // namespace scholing

@@ -1,13 +1,13 @@
 #pragma once
 // Re-aggregation of the expense lines into the six category totals of the taxpayer's Tot_Pga
 // rows, one SQL UPDATE per category, sent through Qry_Totalen.
-// Guarantees: nothing runs while the totals are up to date. Otherwise each total becomes the
-// sum of BEDRAG over the taxpayer's lines of that category entered by the call's declarant
-// (null when there are none); the six statements run in one transaction (a part of the
-// caller's when it holds one), so the totals on disk change all together or not at all. The totals are marked up to date only when all six
-// succeeded and were committed; a failure stops the remaining statements, rolls back those
-// applied, is reported, and leaves the totals stale so that the next caller tries again.
-// Tbl_Totalen is refreshed at the end either way.
+// Guarantees: each total becomes the sum of BEDRAG over the taxpayer's lines of that category
+// entered by the call's declarant (null when there are none); the six statements run in one
+// transaction (a part of the caller's when it holds one), so the totals on disk change all
+// together or not at all. The totals are marked up to date only when all six succeeded and
+// were committed; a failure stops the remaining statements, rolls back those applied and
+// leaves the totals stale, so that the next caller tries again. Tbl_Totalen is refreshed at
+// the end either way.
 
 #include <functional>
 
@@ -26,9 +26,19 @@ public:
 
     CategoryTotals(TDataModule1& dataModule, const CallValues& call, MessageBoxService& messages, Progress progress);
 
+    static constexpr int StatementCount = 6;
+
+    // Nothing while the totals are up to date; otherwise Apply, a failure reported.
     void Reaggregate();
+    // The six statements whatever the flag says; a failure is raised. Totals money cannot
+    // hold are stored all the same, and raise IntegerOverflowError when they are computed.
+    void Apply();
 
 private:
+    void RunStatements();
+    // The totals row read again, the progress back to 0, the flag set.
+    void Finish(bool applied);
+
     TDataModule1& dataModule_;
     CallValues call_;
     MessageBoxService& messages_;

@@ -209,7 +209,6 @@ void Database::Begin()
 {
     Execute("BEGIN IMMEDIATE", "beginnen van een transactie");
     inTransaction_ = true;
-    ++transactionsBegun_;
 }
 
 void Database::Commit()

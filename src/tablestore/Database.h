@@ -26,6 +26,8 @@ struct sqlite3;
 
 namespace scholing {
 
+class Transaction;
+
 class Database {
 public:
     static constexpr const char* FileName = "database.sqlite3";
@@ -79,10 +81,9 @@ public:
     // Raises the DatabaseError for the connection's last failure.
     [[noreturn]] void Fail(const std::string& what, int code) const;
 
-    // A Transaction holds the connection; the number of the latest one begun (parts not
-    // counted), so that what a transaction did can be told from what an earlier one did.
+    // A Transaction holds the connection; the innermost one, a part of the others, or null.
     bool InTransaction() const { return inTransaction_; }
-    std::int64_t TransactionNumber() const { return transactionsBegun_; }
+    Transaction* InnermostTransaction() const { return innermost_; }
 
 private:
     friend class Transaction;
@@ -110,7 +111,7 @@ private:
     std::unordered_map<std::string, std::int64_t> changesByTable_;  // rows the update hook told of
     std::int64_t placedChanges_ = 0;  // their sum
     bool inTransaction_ = false;  // a Transaction holds the connection
-    std::int64_t transactionsBegun_ = 0;
+    Transaction* innermost_ = nullptr;
     std::int64_t rollbacks_ = 0;  // rows a rollback restored are changes too
 };
 

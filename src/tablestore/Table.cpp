@@ -40,7 +40,7 @@ bool IsNull(const FieldValue& value)
 // What a post inside a transaction wrote and where the set stood before it, so that the post
 // can be undone in the set when the transaction rolls back.
 struct Table::PostInTransaction {
-    std::int64_t transaction = 0;
+    Transaction* in = nullptr;
     std::int64_t written = 0;  // the rowid
     DataSetState state = DataSetState::Insert;
     std::vector<FieldValue> buffer;
@@ -55,6 +55,7 @@ Table::Table(std::string name) : name_(std::move(name)) {}
 
 Table::~Table()
 {
+    if (lastPost_) lastPost_->in->Forget(*this);
     for (DataSource* source : sources_) source->dataSet_ = nullptr;
 }
 
@@ -202,6 +203,7 @@ void Table::Release()
     restrictionValue_ = FieldValue();
     modified_ = false;
     appending_ = false;
+    if (lastPost_) lastPost_->in->Forget(*this);
     lastPost_.reset();
     bof_ = true;
     eof_ = true;
@@ -399,11 +401,12 @@ void Table::Post()
     posting_ = false;
 
     lastPost_.reset();
-    if (database_->InTransaction()) {
+    if (Transaction* transaction = database_->InnermostTransaction()) {
         std::optional<StoredRow> at;
         if (cursor_->OnRow()) at = cursor_->Current();
-        lastPost_.reset(new PostInTransaction{database_->TransactionNumber(), written.rowid, state_, buffer_, assigned_,
-                                              appending_, bof_, eof_, std::move(at)});
+        lastPost_.reset(new PostInTransaction{transaction, written.rowid, state_, buffer_, assigned_, appending_, bof_,
+                                              eof_, std::move(at)});
+        transaction->NotePost(*this);
     }
     const DataSetState before = state_;
     state_ = DataSetState::Browse;
@@ -428,17 +431,12 @@ void Table::Post()
     if (settleFailure) std::rethrow_exception(settleFailure);
 }
 
-bool Table::ResumePostOf(const Transaction& rolledBack)
+void Table::ResumePostOf(const Transaction& rolledBack)
 {
-    // A part's rollback leaves what the set posted before the part began.
-    if (!lastPost_ || rolledBack.IsPart() || !rolledBack.RolledBack() || lastPost_->transaction != rolledBack.Number()) {
-        return false;
-    }
-    if (state_ != DataSetState::Browse || !cursor_->OnRow() || cursor_->Current().rowid != lastPost_->written) {
-        return false;
-    }
+    if (!lastPost_ || lastPost_->in != &rolledBack) return;
     PostInTransaction post = std::move(*lastPost_);
     lastPost_.reset();
+    if (state_ != DataSetState::Browse || !cursor_->OnRow() || cursor_->Current().rowid != post.written) return;
     if (post.at) {
         cursor_->Place(std::move(*post.at));
     } else {
@@ -453,7 +451,16 @@ bool Table::ResumePostOf(const Transaction& rolledBack)
     state_ = post.state;
     ReportState(DataSetState::Browse);
     ReportDataSetChanged();
-    return true;
+}
+
+void Table::PostMovedTo(Transaction& outer)
+{
+    if (lastPost_) lastPost_->in = &outer;
+}
+
+void Table::PostCommitted()
+{
+    lastPost_.reset();
 }
 
 void Table::Cancel()
@@ -547,6 +554,12 @@ bool Table::GotoKey()
     LoadCurrent();
     ReportDataSetChanged();
     return true;
+}
+
+void Table::UpdateRecord()
+{
+    CheckActive();
+    if (Editing()) UpdateLinks();
 }
 
 void Table::FlushBuffers()

@@ -29,7 +29,12 @@
 //              commits); state Browse; AfterPost; data links told. A write the database
 //              refuses raises a DatabaseError and leaves the state and the buffer as they
 //              were: nothing typed is lost. A handler that moves or posts the set before the
-//              write gets a DatabaseError.
+//              write gets a DatabaseError. When the transaction a post was made in rolls
+//              back, the set takes that post up again: it returns to the edit or insert
+//              state it posted from, on the row it stood on, with the values it posted
+//              (modified, so that leaving the row posts them again), and reports the change
+//              as any change of state; no event runs. Only its last post, only once, and only
+//              while the set has not moved, changed state or posted since.
 //   Cancel     drops the buffer; Browse.
 //   Delete     in Insert: a Cancel. In Browse or Edit on a row: deletes it (a pending edit
 //              goes with it); AfterDelete. On an empty set: a DatabaseError.
@@ -148,14 +153,9 @@ public:
     // makes sure; its result is not examined.
     void FlushBuffers();
 
-    // A post inside a transaction is stored only when the transaction commits. After it
-    // rolled back instead, this takes the set's last post in it up again: the set returns to
-    // the edit or insert state it posted from, on the row it stood on, with the values it
-    // posted (modified, so that leaving the row posts them again), and reports the change as
-    // any change of state; no event runs. True when it did. False, and nothing changes, when
-    // the transaction did not roll back or is a part of another, the set did not post in it,
-    // or the set has since moved, changed state or posted outside it.
-    bool ResumePostOf(const Transaction& rolledBack);
+    // The data links put the values their controls hold into the row (in Edit or Insert
+    // state), as a post would first do, without posting.
+    void UpdateRecord();
 
     // The rows as a grid sees them: index 0 .. RowCount()-1, a pending insert counted at its
     // place. Only the rows asked for are fetched.
@@ -198,6 +198,7 @@ private:
     friend class Field;
     friend class DataSource;
     friend class MasterLink;
+    friend class Transaction;
 
     [[noreturn]] void Fail(const std::string& message) const;
     void CheckActive() const;
@@ -224,6 +225,11 @@ private:
     const FieldValue& ValueOf(const Field& field) const;
     void CheckWritable(const Field& field) const;
     void Store(Field& field, FieldValue value);
+    // The transaction's side of a post made in it: rolled back, moved to the outer
+    // transaction with a part's commit, or committed.
+    void ResumePostOf(const Transaction& rolledBack);
+    void PostMovedTo(Transaction& outer);
+    void PostCommitted();
 
     std::string name_;
     std::string databaseName_;

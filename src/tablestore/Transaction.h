@@ -5,24 +5,29 @@
 // Guarantees:
 // - It begins by taking the write lock (BEGIN IMMEDIATE), waiting the busy timeout for
 //   another program's; a lock that stays taken is a DatabaseError before anything is written.
-// - Commit puts every write on disk at once (the rollback journal, synchronous=FULL): a
-//   failure half-way leaves the file as it was before the transaction. A Commit that fails
-//   raises a DatabaseError; the writes are then rolled back when the scope ends.
+//   Until it ends no other program writes, so what it reads is what it commits on.
+// - Commit puts every write on disk at once (the rollback journal, synchronous=FULL, the
+//   commit point synced): a failure half-way leaves the file as it was before the
+//   transaction. A Commit that fails raises a DatabaseError; the writes are then rolled back
+//   when the scope ends.
 // - A transaction that ends without Commit, by an error or a return, is rolled back; the end
 //   of the scope never raises. After a rollback every record set on the connection reads its
 //   rows anew at its next move or refresh; the row a set shows stays as it was read until
-//   then, as after another program's write. A set that posted inside the transaction can
-//   take its change up again (Table::ResumePostOf).
+//   then, as after another program's write.
+// - Every record set whose last post was made inside a transaction that rolls back takes that
+//   change up again, as Table::Post documents: nothing typed is lost to a failed commit, and
+//   no caller has to know which sets posted.
 // - A transaction begun while another holds the connection is a part of that one (a
-//   savepoint): its Commit leaves its writes to the outer transaction's, its rollback undoes
-//   its own writes only.
+//   savepoint): its Commit leaves its writes, and the sets that posted in it, to the outer
+//   transaction; its rollback undoes only its own writes and takes up only its own posts.
 
-#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace scholing {
 
 class Database;
+class Table;
 
 class Transaction {
 public:
@@ -35,17 +40,20 @@ public:
     // Undoes the writes now instead of at the end of the scope; nothing when already ended.
     void Rollback() noexcept;
 
-    // The connection's number for the outer transaction this one is or belongs to.
-    std::int64_t Number() const { return number_; }
-    bool IsPart() const { return part_; }
-    bool RolledBack() const { return rolledBack_; }
+    bool IsSavepoint() const { return outer_ != nullptr; }
 
 private:
+    friend class Table;
+
+    // A set posted while this was the innermost transaction; a set that closes leaves.
+    void NotePost(Table& table);
+    void Forget(Table& table);
+    void End() noexcept;
+
     std::shared_ptr<Database> database_;  // kept open while the transaction lasts
-    bool part_;
-    std::int64_t number_ = 0;
+    Transaction* outer_;                  // the transaction this one is a part of
+    std::vector<Table*> posted_;          // in the order they posted
     bool open_ = true;
-    bool rolledBack_ = false;
 };
 
 }  // namespace scholing

@@ -113,9 +113,11 @@ TEST_F(TwoCallsTest, TwoTaxpayersInARowEachGetTheirOwnWindowAndResults)
                                "click TabSheet_Overzicht\n"),
               2);
     EXPECT_EQ(backend->ForeignWindowVisible(0x20), true);
-    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT4", 2), 1000.0) << "the totals were up to date from the first call";
+    // The flag says up to date from the first call; the close makes the totals anew from the
+    // stored lines all the same.
+    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT4", 2), 999.0);
     EXPECT_EQ(household.Text("SELECT AANGEVER FROM \"Pga_ScholingsAlg.db\" WHERE ID = 2"), "2");
-    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING", 2), 500.0);
+    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING", 2), 499.0);
     EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING", 2), 500.0);
     EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING", 1), 1500.0) << "the first taxpayer's row stays";
     const std::vector<std::string> both = TranscriptLines();

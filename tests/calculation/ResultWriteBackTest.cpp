@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -25,16 +26,38 @@ protected:
         return *db.Number("SELECT COUNT(*) FROM \"" + table + "\" WHERE ID = " + std::to_string(TaxpayerId));
     }
 
-    // A totals row with the given assignments (the other totals null) and the general answers.
-    void Arrange(const std::string& totals, const char* dubbeleDrempel, std::optional<double> share) const
+    // The taxpayer's lines that make the given totals ("SCHOOL_CAT1 = 2000, ..."; category "5"
+    // makes SCHOOL_CAT3), other assignments made on the totals row itself, and the general
+    // answers.
+    void Arrange(const std::string& made, const char* dubbeleDrempel, std::optional<double> share) const
     {
         db.AddTotals(TaxpayerId);
-        db.Exec("UPDATE \"Tot_Pga.db\" SET " + totals);
+        std::stringstream assignments(made);
+        std::string assignment;
+        while (std::getline(assignments, assignment, ',')) {
+            std::stringstream parts(assignment);
+            std::string field, equals;
+            double value = 0;
+            parts >> field >> equals >> value;
+            if (field.rfind("SCHOOL_CAT", 0) == 0) {
+                const std::string cat = field.substr(10) == "3" ? "5" : field.substr(10);
+                db.AddLine(TaxpayerId, cat, value, "1");
+            } else {
+                db.Exec("UPDATE \"Tot_Pga.db\" SET " + assignment);
+            }
+        }
         db.Exec(std::string("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, DUBBELE_DREMPEL) VALUES (7, ") +
                 (share ? std::to_string(*share) : "NULL") + ", " +
                 (dubbeleDrempel ? "'" + std::string(dubbeleDrempel) + "'" : "NULL") + ")");
     }
+    void ClearHousehold() const
+    {
+        db.Exec("DELETE FROM \"Tot_Pga.db\"; DELETE FROM \"Pga_ScholingsAlg.db\"; DELETE FROM \"B_Totalen.DB\"; "
+                "DELETE FROM \"P_Totalen.DB\"; DELETE FROM \"Pga_Scholings.db\"");
+    }
+    bool WriteBackAndClose() { return writeBack.WriteBackAndClose(totals).stored; }
 
+    CategoryTotals totals{dm, call, messages, [](int, int) {}};
     ResultWriteBack writeBack{dm, messages};
 };
 
@@ -80,25 +103,25 @@ TEST_F(ResultWriteBackTest, ComputesTheDeductionAndWritesItBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        db.Exec("DELETE FROM \"Tot_Pga.db\"; DELETE FROM \"Pga_ScholingsAlg.db\"; DELETE FROM \"B_Totalen.DB\"; "
-                "DELETE FROM \"P_Totalen.DB\"");
+        ClearHousehold();
         db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 77); "
                 "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 77)");
         Arrange(c.totals, c.dubbeleDrempel, c.share);
         events.infoText.clear();
 
         dm.OpenAndLinkTables(call);
-        const Table& totals = dm.Tbl_Totalen;
-        EXPECT_EQ(ValueOf(totals.FieldByName("CALC_STUDIEDREMPEL")),
+        totals.Apply();
+        const Table& computed = dm.Tbl_Totalen;
+        EXPECT_EQ(ValueOf(computed.FieldByName("CALC_STUDIEDREMPEL")),
                   c.studieDrempel ? std::optional(Euros(*c.studieDrempel)) : std::nullopt);
-        EXPECT_EQ(totals.FieldByName("Calc_Vergoeding").AsCurrency(), Euros(c.vergoeding));
-        EXPECT_EQ(totals.FieldByName("CALC_DREMPEL").AsCurrency(), Euros(c.drempel));
-        EXPECT_EQ(totals.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(c.totaal));
-        EXPECT_EQ(totals.FieldByName("CALC_DEELBELPL").AsCurrency(), Euros(c.deelBelpl));
-        EXPECT_EQ(totals.FieldByName("CALC_DEELPARTNER").AsCurrency(), Euros(c.deelPartner));
+        EXPECT_EQ(computed.FieldByName("Calc_Vergoeding").AsCurrency(), Euros(c.vergoeding));
+        EXPECT_EQ(computed.FieldByName("CALC_DREMPEL").AsCurrency(), Euros(c.drempel));
+        EXPECT_EQ(computed.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(c.totaal));
+        EXPECT_EQ(computed.FieldByName("CALC_DEELBELPL").AsCurrency(), Euros(c.deelBelpl));
+        EXPECT_EQ(computed.FieldByName("CALC_DEELPARTNER").AsCurrency(), Euros(c.deelPartner));
         EXPECT_EQ(events.infoText, "Drempel normale studiekosten =     500\nMax studiekosten                      = 15000");
 
-        writeBack.WriteBackAndClose();
+        EXPECT_TRUE(WriteBackAndClose());
 
         EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), c.writtenB);
@@ -130,11 +153,10 @@ TEST_F(ResultWriteBackTest, LinesEnteredDuringACallReachTheHostTotals)
     answers.FieldByName("AANDEELPARTNER").SetCurrency(Euros(40));
     answers.FieldByName("DUBBELE_DREMPEL").SetString("N");
     answers.Post();
-    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(0));  // not yet re-aggregated
-
-    CategoryTotals(dm, call, messages, [](int, int) {}).Reaggregate();
-    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(2700));
-    writeBack.WriteBackAndClose();
+    dm.SetTotalsUpToDate(true);  // the close makes the totals anew all the same
+    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_TOTAAL").AsCurrency(), Euros(0));
+    CategoryTotals partnersTotals(dm, call, messages, [](int, int) {});
+    EXPECT_TRUE(writeBack.WriteBackAndClose(partnersTotals).stored);
 
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
@@ -150,7 +172,7 @@ TEST_F(ResultWriteBackTest, HostTablesWithoutARowForTheTaxpayerGetOne)
             "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (8, 5)");
     Arrange("SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300", "N", 40);
     dm.OpenAndLinkTables(call);
-    writeBack.WriteBackAndClose();
+    EXPECT_TRUE(WriteBackAndClose());
 
     EXPECT_TRUE(messages.shown.empty());
     for (const char* table : {"B_Totalen.DB", "P_Totalen.DB"}) {
@@ -165,7 +187,7 @@ TEST_F(ResultWriteBackTest, HostTablesWithoutARowForTheTaxpayerGetOne)
     // Without a Tot_Pga row there is nothing to compute: the threshold row gets a 0 and nothing else.
     db.Exec("DELETE FROM \"Tot_Pga.db\"");
     dm.OpenAndLinkTables(call);
-    writeBack.WriteBackAndClose();
+    EXPECT_TRUE(WriteBackAndClose());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Rows("Tot_Pga.db"), 1);
     EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 0);
@@ -176,39 +198,57 @@ TEST_F(ResultWriteBackTest, HostTablesWithoutARowForTheTaxpayerGetOne)
     EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 0);
 }
 
-TEST_F(ResultWriteBackTest, AFailedWriteLeavesBothSharesAndTheThresholdUntouchedAndTheTablesOpen)
+TEST_F(ResultWriteBackTest, TheHostGetsWhatIsStoredAtTheCloseNotWhatTheSetsRead)
+{
+    Arrange("SCHOOL_CAT1 = 2000", "N", 40);
+    db.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 2000");
+    dm.OpenAndLinkTables(call);
+    dm.SetTotalsUpToDate(true);
+    // Another program stores a line and other answers after the sets read theirs.
+    db.AddLine(TaxpayerId, "1", 1000, "1");
+    db.Exec("UPDATE \"Pga_ScholingsAlg.db\" SET AANDEELPARTNER = 60");
+    EXPECT_TRUE(WriteBackAndClose());
+
+    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1"), 3000);
+    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1000);
+    EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 1500);
+}
+
+TEST_F(ResultWriteBackTest, AFailedCloseStoresNothingAndKeepsWhatWasTyped)
 {
     struct Case {
         const char* refusing;  // the host table whose write fails
-        Table TDataModule1::*pendingSet;
-        const char* pendingField;
-        bool hostRows;     // B_Totalen and P_Totalen hold a row for the taxpayer beforehand
-        Currency pending;  // the refused value, still in its set
+        bool hostRows;         // B_Totalen and P_Totalen hold a row for the taxpayer beforehand
     };
     const Case cases[] = {
-        {"B_Totalen.DB", &TDataModule1::Tbl_B_EindTotalen, "PGA_SCHOLING", true, Euros(1620)},
-        {"P_Totalen.DB", &TDataModule1::Tbl_P_EindTotalen, "PGA_SCHOLING", true, Euros(1080)},
-        {"Tot_Pga.db", &TDataModule1::Tbl_Tot_Pga, "DR_SCHOLING", true, Euros(500)},
-        {"P_Totalen.DB", &TDataModule1::Tbl_P_EindTotalen, "PGA_SCHOLING", false, Euros(1080)},
-        {"Tot_Pga.db", &TDataModule1::Tbl_Tot_Pga, "DR_SCHOLING", false, Euros(500)},
+        {"B_Totalen.DB", true}, {"P_Totalen.DB", true}, {"Tot_Pga.db", true},
+        {"P_Totalen.DB", false}, {"Tot_Pga.db", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.refusing) + (c.hostRows ? ", host rows" : ", no host rows"));
-        db.Exec("DELETE FROM \"Tot_Pga.db\"; DELETE FROM \"Pga_ScholingsAlg.db\"; DELETE FROM \"B_Totalen.DB\"; "
-                "DELETE FROM \"P_Totalen.DB\"");
+        ClearHousehold();
         Arrange("SCHOOL_CAT1 = 2000, SCHOOL_CAT4 = 1500, SCHOOL_CAT6 = 300, DR_SCHOLING = 77", "N", 40);
         if (c.hostRows) {
             db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5); "
                     "INSERT INTO \"P_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5)");
         }
-        for (const char* event : {"INSERT", "UPDATE"}) {
-            db.Exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event + " ON \"" + c.refusing +
+        // On Tot_Pga only the threshold's write: the category totals are made in the same row.
+        const bool threshold = std::string(c.refusing) == "Tot_Pga.db";
+        for (const char* event : {"INSERT", "UPDATE OF DR_SCHOLING"}) {
+            if (threshold && event[0] == 'I') continue;
+            db.Exec(std::string("CREATE TRIGGER \"refuse ") + event + "\" BEFORE " + (threshold ? event : "") +
+                    (threshold ? "" : event[0] == 'I' ? "INSERT" : "UPDATE") + " ON \"" + c.refusing +
                     "\" BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
         }
         messages.shown.clear();
         dm.OpenAndLinkTables(call);
+        // A line still being typed when the window closes.
+        Table& lines = dm.Tbl_Pga_Scholing;
+        lines.Append();
+        lines.FieldByName("CAT").SetString("1");
+        lines.FieldByName("BEDRAG").SetCurrency(Euros(100));
 
-        writeBack.WriteBackAndClose();
+        EXPECT_FALSE(WriteBackAndClose());
 
         ASSERT_EQ(messages.shown.size(), 1u);
         const std::string prefix = "Fout bij afsluiten\n";
@@ -222,86 +262,30 @@ TEST_F(ResultWriteBackTest, AFailedWriteLeavesBothSharesAndTheThresholdUntouched
         EXPECT_EQ(Rows("B_Totalen.DB"), c.hostRows ? 1 : 0);
         EXPECT_EQ(Rows("P_Totalen.DB"), c.hostRows ? 1 : 0);
         EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 77);
-        const Table& pending = dm.*c.pendingSet;
+        EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1"), std::nullopt) << "the re-aggregation is rolled back too";
+        EXPECT_EQ(Rows("Pga_Scholings.db"), 3) << "the line being typed is not stored";
         for (const Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Belastingplichtige,
                                    &dm.Tbl_Totalen, &dm.Tbl_Tot_Pga, &dm.Tbl_B_EindTotalen, &dm.Tbl_P_EindTotalen}) {
             ASSERT_TRUE(table->Active()) << table->Name();
             EXPECT_NO_THROW(table->CheckConsistency()) << table->Name();
-            EXPECT_EQ(table->State() == DataSetState::Browse, table != &pending) << table->Name();
         }
-        // The refused value is still pending, not lost.
-        EXPECT_EQ(pending.FieldByName(c.pendingField).AsCurrency(), c.pending);
+        EXPECT_EQ(lines.State(), DataSetState::Insert) << "the line is back as typed";
+        EXPECT_EQ(lines.FieldByName("BEDRAG").AsCurrency(), Euros(100));
 
-        // Closing again, with the sets as they were left, completes the write-back.
-        db.Exec("DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE");
+        // Closing again, with the sets as they were left, stores everything.
+        db.Exec("DROP TRIGGER IF EXISTS \"refuse INSERT\"; DROP TRIGGER \"refuse UPDATE OF DR_SCHOLING\"");
         messages.shown.clear();
-        writeBack.WriteBackAndClose();
+        EXPECT_TRUE(WriteBackAndClose());
         EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1620);
-        EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 1080);
+        EXPECT_EQ(Rows("Pga_Scholings.db"), 4);
+        EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT1"), 2100);
+        EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 1680);
+        EXPECT_EQ(Stored("P_Totalen.DB", "PGA_SCHOLING"), 1120);
         EXPECT_EQ(Stored("Tot_Pga.db", "DR_SCHOLING"), 500);
         EXPECT_EQ(Rows("B_Totalen.DB"), 1);
         EXPECT_EQ(Rows("P_Totalen.DB"), 1);
         EXPECT_FALSE(dm.Tbl_P_EindTotalen.Active());
     }
-}
-
-TEST_F(ResultWriteBackTest, PostPendingEditsStoresTheEditedSetsOnly)
-{
-    Arrange("SCHOOL_CAT1 = 2000", "N", 0);
-    db.Exec("INSERT INTO \"B_Totalen.DB\" (ID, PGA_SCHOLING) VALUES (7, 5)");
-    dm.OpenAndLinkTables(call);
-
-    // Everything in browse state: nothing to do.
-    writeBack.PostPendingEdits();
-    EXPECT_EQ(Rows("Pga_Scholings.db"), 0);
-
-    dm.Tbl_Pga_Scholing.Append();
-    dm.Tbl_Pga_Scholing.FieldByName("CAT").SetString("1");
-    dm.Tbl_Pga_Scholing.FieldByName("BEDRAG").SetCurrency(Euros(12));
-    dm.Tbl_Pga_ScholingAlg.Edit();
-    dm.Tbl_Pga_ScholingAlg.FieldByName("DUBBELE_DREMPEL").SetString("J");
-    dm.Tbl_Totalen.Edit();  // a value typed on the overview
-    dm.Tbl_Totalen.FieldByName("SCHOOL_CAT3").SetCurrency(Euros(250));
-    dm.Tbl_B_EindTotalen.Edit();
-    dm.Tbl_B_EindTotalen.FieldByName("PGA_SCHOLING").SetCurrency(Euros(6));
-
-    writeBack.PostPendingEdits();
-
-    EXPECT_EQ(db.Number("SELECT BEDRAG FROM \"Pga_Scholings.db\" WHERE AANGEVER = '1'"), 12);
-    EXPECT_EQ(db.Text("SELECT DUBBELE_DREMPEL FROM \"Pga_ScholingsAlg.db\""), "J");
-    EXPECT_EQ(Stored("Tot_Pga.db", "SCHOOL_CAT3"), 250);
-    for (const Table* table : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Totalen}) {
-        EXPECT_EQ(table->State(), DataSetState::Browse) << table->Name();
-    }
-    // Refreshed: the threshold answer and the typed total are in the calculated fields.
-    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_DREMPEL").AsCurrency(), Euros(2250));
-    EXPECT_EQ(dm.Tbl_Totalen.FieldByName("CALC_STUDIEDREMPEL").AsCurrency(), Euros(1000));
-    // The end totals are not one of the edited sets this step posts.
-    EXPECT_EQ(dm.Tbl_B_EindTotalen.State(), DataSetState::Edit);
-    EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), 5);
-    EXPECT_TRUE(messages.shown.empty());
-}
-
-TEST_F(ResultWriteBackTest, PostPendingEditsDropsANewLineNobodyChanged)
-{
-    dm.OpenAndLinkTables(call);
-    dm.Tbl_Pga_Scholing.Append();
-    writeBack.PostPendingEdits();
-    EXPECT_EQ(Rows("Pga_Scholings.db"), 0);
-    EXPECT_EQ(dm.Tbl_Pga_Scholing.State(), DataSetState::Browse);
-}
-
-TEST_F(ResultWriteBackTest, PostPendingEditsLeavesErrorsToTheCaller)
-{
-    db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON \"Pga_Scholings.db\" BEGIN SELECT RAISE(ABORT, 'vergrendeld'); END");
-    dm.OpenAndLinkTables(call);
-    dm.Tbl_Pga_Scholing.Append();
-    dm.Tbl_Pga_Scholing.FieldByName("CAT").SetString("1");
-
-    EXPECT_THROW(writeBack.PostPendingEdits(), DatabaseError);
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(dm.Tbl_Pga_Scholing.State(), DataSetState::Insert);
 }
 
 }  // namespace

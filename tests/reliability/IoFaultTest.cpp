@@ -86,13 +86,16 @@ void Steps(TDataModule1& dm, const CallValues& values, RecordingMessages& messag
             DisarmFault();
             reaggregate();
         }
-        const auto writeBack = [&] { ResultWriteBack(dm, messages).WriteBackAndClose(); };
+        CategoryTotals totals(dm, values, messages, [](int, int) {});
+        bool stored = false;
+        const auto writeBack = [&] { stored = ResultWriteBack(dm, messages).WriteBackAndClose(totals).stored; };
         before = messages.shown.size();
         const bool threwOnClosing = raised(writeBack);
-        if (threwOnClosing || dm.Tbl_Pga_Scholing.Active()) {
+        if (threwOnClosing || !stored || dm.Tbl_Pga_Scholing.Active()) {
             if (!threwOnClosing) reported(before);
             DisarmFault();
             writeBack();
+            if (!stored) result.Fail("the close failed again without the fault");
         }
     }
 }

@@ -116,8 +116,10 @@ TEST_F(TransactionTest, ASetReadsTheRowsARollbackRestored)
     EXPECT_EQ(reader->RecordCount(), 2);
     EXPECT_NO_THROW(reader->CheckConsistency());
 
-    // The writer shows the inserted row until it refreshes; then the row the rollback left.
+    // The writer has its last post back as typed; dropped, the row the rollback left shows.
+    EXPECT_EQ(writer->State(), DataSetState::Insert);
     EXPECT_EQ(writer->FieldByName("OMSCHRIJVING").AsString(), "ingevoegd");
+    writer->Cancel();
     writer->Refresh();
     EXPECT_EQ(writer->FieldByName("OMSCHRIJVING").AsString(), "tweede");
     EXPECT_EQ(writer->RecordCount(), 2);
@@ -153,7 +155,8 @@ TEST_F(TransactionTest, ALockHeldByAnotherProgramFailsTheBeginOrTheCommitAndWrit
     }
     sqlite3_finalize(reading);
     EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("eerste", "tweede"));
-    lines->Refresh();
+    EXPECT_EQ(lines->State(), DataSetState::Edit) << "the change is back as typed";
+    lines->Cancel();
     EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "eerste");
 }
 
@@ -180,7 +183,7 @@ TEST_F(TransactionTest, ATransactionBegunInsideAnotherIsAPartOfIt)
             Describe(*lines, "buiten");
             {
                 Transaction part(Connection());
-                EXPECT_EQ(part.Number(), outer.Number());
+                EXPECT_TRUE(part.IsSavepoint());
                 lines->Next();
                 Describe(*lines, "binnen");
                 if (c.commitPart) part.Commit();
@@ -197,7 +200,8 @@ TEST_F(TransactionTest, ATransactionBegunInsideAnotherIsAPartOfIt)
 }
 
 // After a rollback the set is back where it posted from, with what it posted, and leaving the
-// row posts it again: a line typed is never lost to a failed commit.
+// row posts it again: a line typed is never lost to a failed commit, and no caller has to ask
+// for it.
 TEST_F(TransactionTest, ASetTakesUpAgainWhatItPostedInATransactionThatRolledBack)
 {
     struct Case {
@@ -223,15 +227,13 @@ TEST_F(TransactionTest, ASetTakesUpAgainWhatItPostedInATransactionThatRolledBack
         std::optional<Transaction> transaction(std::in_place, Connection());
         lines->Post();
         transaction->Rollback();
-        ASSERT_TRUE(lines->ResumePostOf(*transaction));
         EXPECT_EQ(lines->State(), c.state);
         EXPECT_TRUE(lines->Modified());
         EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), c.stored[c.state == DataSetState::Edit ? 0 : 2]);
         EXPECT_EQ(lines->RecordCount(), 2);
         EXPECT_NO_THROW(lines->CheckConsistency());
-        // Once only.
-        EXPECT_FALSE(lines->ResumePostOf(*transaction));
-        transaction.reset();
+        transaction.reset();  // the end of the scope takes up nothing a second time
+        EXPECT_EQ(lines->State(), c.state);
 
         lines->Refresh();  // leaving the row posts, outside any transaction now
         EXPECT_EQ(posts, 2);
@@ -242,39 +244,87 @@ TEST_F(TransactionTest, ASetTakesUpAgainWhatItPostedInATransactionThatRolledBack
 
 TEST_F(TransactionTest, OnlyAPostOfTheTransactionThatRolledBackIsTakenUpAgain)
 {
+    const struct {
+        const char* what;
+        std::function<void(Table&)> run;
+        DataSetState state;  // of the set afterwards
+        const char* first;   // the first line stored afterwards
+    } cases[] = {
+        {"committed",
+         [this](Table& t) {
+             Transaction committed(Connection());
+             Describe(t, "vastgelegd");
+             committed.Commit();
+         },
+         DataSetState::Browse, "vastgelegd"},
+        {"the set posted before the transaction",
+         [this](Table& t) {
+             Describe(t, "ervoor");
+             Transaction later(Connection());
+             later.Rollback();
+         },
+         DataSetState::Browse, "ervoor"},
+        {"a part rolled back after the outer transaction's post",
+         [this](Table& t) {
+             Transaction outer(Connection());
+             Describe(t, "buiten");
+             Transaction part(Connection());
+             part.Rollback();
+             outer.Commit();
+         },
+         DataSetState::Browse, "buiten"},
+        {"a post inside a part that rolled back",
+         [this](Table& t) {
+             Transaction outer(Connection());
+             Transaction part(Connection());
+             Describe(t, "binnen");
+             part.Rollback();
+             outer.Commit();
+         },
+         DataSetState::Edit, "eerste"},
+        {"a part's post, the outer transaction rolled back",
+         [this](Table& t) {
+             Transaction outer(Connection());
+             {
+                 Transaction part(Connection());
+                 Describe(t, "binnen");
+                 part.Commit();
+             }
+             outer.Rollback();
+         },
+         DataSetState::Edit, "eerste"},
+        {"the set moved on after its post",
+         [this](Table& t) {
+             Transaction moved(Connection());
+             Describe(t, "verplaatst");
+             t.Next();
+             moved.Rollback();
+         },
+         DataSetState::Browse, "eerste"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeepOnlyTheTwoLines();
+        auto lines = ExpenseLines();
+        lines->Open();
+        c.run(*lines);
+        EXPECT_EQ(lines->State(), c.state);
+        EXPECT_NO_THROW(lines->CheckConsistency());
+        EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR").front(), c.first);
+    }
+}
+
+TEST_F(TransactionTest, ASetClosedInsideATransactionIsNoLongerTakenUp)
+{
     auto lines = ExpenseLines();
     lines->Open();
     {
-        Transaction committed(Connection());
-        Describe(*lines, "vastgelegd");
-        committed.Commit();
-        EXPECT_FALSE(lines->ResumePostOf(committed));
+        Transaction transaction(Connection());
+        Describe(*lines, "gesloten");
+        lines->Close();
+        lines.reset();  // the rollback must not reach a set that is gone
     }
-    {
-        // The set posted in an earlier transaction, not in this one.
-        Transaction later(Connection());
-        later.Rollback();
-        EXPECT_FALSE(lines->ResumePostOf(later));
-    }
-    {
-        // A part's rollback leaves the outer transaction's post.
-        Transaction outer(Connection());
-        Describe(*lines, "buiten");
-        Transaction part(Connection());
-        part.Rollback();
-        EXPECT_FALSE(lines->ResumePostOf(part));
-        outer.Commit();
-    }
-    {
-        // The set moved on after its post.
-        Transaction moved(Connection());
-        Describe(*lines, "verplaatst");
-        lines->Next();
-        moved.Rollback();
-        EXPECT_FALSE(lines->ResumePostOf(moved));
-    }
-    EXPECT_EQ(lines->State(), DataSetState::Browse);
-    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("buiten", "tweede"));
+    EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR").front(), "eerste");
 }
 
 }  // namespace
