@@ -7,10 +7,15 @@
 // when it returns, or when the transaction it was made in commits. Posting with a following
 // step does both in one transaction: both are committed together or neither is, and then
 // every set that posted has its change back as typed, the totals are marked stale and the
-// error is raised.
+// error is raised. Answers that another program changed since the window read them are never
+// overwritten unseen: the user is told both, after the transaction has let go of the write
+// lock, and the step runs again, storing the user's answers.
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "tablestore/Field.h"
 
 namespace scholing {
 
@@ -30,11 +35,17 @@ public:
     // The same for one set, edited through the window or not; true when it posted.
     bool Post(Table& set);
     void PostWith(const std::function<void()>& then);
+    // Runs a storing step that posts pending edits (the close's transaction), telling the
+    // user of answers changed meanwhile and running it again as the other steps here do.
+    void Store(const std::function<void()>& step);
     // Every pending change dropped, the host's sets' included: the user chose to leave
     // without storing.
     void Discard();
 
 private:
+    bool PostOne(Table& set);
+    void TellAnswersChangedMeanwhile(const std::optional<std::vector<FieldValue>>& stored);
+
     TDataModule1& dataModule_;
 };
 

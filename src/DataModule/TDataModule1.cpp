@@ -51,6 +51,8 @@ void TDataModule1::LoadDesign()
     Tbl_Pga_Scholing.AddField("AANGEVER", FieldType::Text, 1);
 
     Tbl_Pga_ScholingAlg.SetTableName("Pga_ScholingsAlg");
+    // Both declarants' calls, and other advisers, answer for one household: one row, ever.
+    Tbl_Pga_ScholingAlg.SetCheckedAgainstOtherWriters(true);
     Tbl_Pga_ScholingAlg.AddField("NR", FieldType::AutoIncrement);
     Tbl_Pga_ScholingAlg.AddField("ID", FieldType::Integer);
     Tbl_Pga_ScholingAlg.AddField("AANDEELPARTNER", FieldType::Money);

@@ -5,8 +5,10 @@
 // Guarantees: after construction every table and the query use the alias "ZOR08" and the
 // session given, and no table is open. Every posted expense line and general-answers row
 // carries the declarant of the call the tables were opened for in AANGEVER; a partner share
-// above 100 never reaches a row; any insert, edit, post or delete of an expense line marks the
-// category totals stale. Events that nobody bound are skipped.
+// above 100 never reaches a row; a household has one general-answers row, whoever answers
+// first, and answers another program changed meanwhile are never overwritten unseen (see
+// PendingEdits); any insert, edit, post or delete of an expense line marks the category totals
+// stale. Events that nobody bound are skipped.
 
 #include <functional>
 #include <memory>
@@ -33,6 +35,7 @@ public:
     TDataModule1& operator=(const TDataModule1&) = delete;
 
     Session& GetSession() const { return session_; }
+    MessageBoxService& Messages() const { return messages_; }
 
     // Whether the category totals in Tot_Pga follow the expense lines: true when the library is
     // loaded, set true by a successful re-aggregation, set false by every insert, edit, post or

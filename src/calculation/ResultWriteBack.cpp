@@ -43,26 +43,9 @@ ResultWriteBack::Outcome ResultWriteBack::WriteBackAndClose(CategoryTotals& tota
         outcome.stored = true;
         return outcome;
     }
+    PendingEdits pending(dm);
     outcome.stored = RunTrapped({"Fout bij afsluiten"}, messages_, [&] {
-        Transaction transaction(dm.Connection());
-        PendingEdits(dm).Post();
-        dm.Tbl_Pga_ScholingAlg.Refresh();
-        // Refreshes the totals row, whose calculated fields then follow the lines and answers.
-        try {
-            totals.Apply();
-        } catch (const IntegerOverflowError&) {
-            // The calculated fields stay null: no share follows from totals that cannot be
-            // computed, and refusing the close over them would keep the user in for good.
-            outcome.totalsOutOfRange = true;
-        }
-        const Table& computed = dm.Tbl_Totalen;
-        WriteAndSave(dm.Tbl_B_EindTotalen, "PGA_SCHOLING",
-                     WholeEurosAwayFromZero(computed.FieldByName("CALC_DEELBELPL").AsCurrency()));
-        WriteAndSave(dm.Tbl_P_EindTotalen, "PGA_SCHOLING",
-                     WholeEurosAwayFromZero(computed.FieldByName("CALC_DEELPARTNER").AsCurrency()));
-        // A threshold left null by an unanswered question is written as 0.
-        WriteAndSave(dm.Tbl_Tot_Pga, "DR_SCHOLING", computed.FieldByName("CALC_STUDIEDREMPEL").AsCurrency());
-        transaction.Commit();
+        pending.Store([&] { outcome.totalsOutOfRange = WriteBackInOneTransaction(pending, totals); });
     });
     if (!outcome.stored) {
         // Whatever the transaction re-aggregated is gone with it: the totals row shows what
@@ -74,6 +57,32 @@ ResultWriteBack::Outcome ResultWriteBack::WriteBackAndClose(CategoryTotals& tota
     // Everything is stored: a failure here keeps nobody in the window.
     RunTrapped({"Fout bij afsluiten"}, messages_, [&] { dm.CloseTables(); });
     return outcome;
+}
+
+bool ResultWriteBack::WriteBackInOneTransaction(PendingEdits& pending, CategoryTotals& totals)
+{
+    TDataModule1& dm = dataModule_;
+    Transaction transaction(dm.Connection());
+    pending.Post();
+    dm.Tbl_Pga_ScholingAlg.Refresh();
+    bool outOfRange = false;
+    // Refreshes the totals row, whose calculated fields then follow the lines and answers.
+    try {
+        totals.Apply();
+    } catch (const IntegerOverflowError&) {
+        // The calculated fields stay null: no share follows from totals that cannot be
+        // computed, and refusing the close over them would keep the user in for good.
+        outOfRange = true;
+    }
+    const Table& computed = dm.Tbl_Totalen;
+    WriteAndSave(dm.Tbl_B_EindTotalen, "PGA_SCHOLING",
+                 WholeEurosAwayFromZero(computed.FieldByName("CALC_DEELBELPL").AsCurrency()));
+    WriteAndSave(dm.Tbl_P_EindTotalen, "PGA_SCHOLING",
+                 WholeEurosAwayFromZero(computed.FieldByName("CALC_DEELPARTNER").AsCurrency()));
+    // A threshold left null by an unanswered question is written as 0.
+    WriteAndSave(dm.Tbl_Tot_Pga, "DR_SCHOLING", computed.FieldByName("CALC_STUDIEDREMPEL").AsCurrency());
+    transaction.Commit();
+    return outOfRange;
 }
 
 }  // namespace scholing

@@ -15,6 +15,7 @@ namespace scholing {
 
 class CategoryTotals;
 class MessageBoxService;
+class PendingEdits;
 class TDataModule1;
 
 class ResultWriteBack {
@@ -28,6 +29,9 @@ public:
     Outcome WriteBackAndClose(CategoryTotals& totals);
 
 private:
+    // True when the totals are too large to compute.
+    bool WriteBackInOneTransaction(PendingEdits& pending, CategoryTotals& totals);
+
     TDataModule1& dataModule_;
     MessageBoxService& messages_;
 };

@@ -385,6 +385,12 @@ void Table::Post()
         if (BeforePost) BeforePost(*this);
         checkEditing();
 
+        // What the check reads is what the write overwrites: no other program writes between.
+        std::optional<Transaction> checked;
+        if (checkedAgainstOtherWriters_) {
+            if (!database_->InnermostTransaction()) checked.emplace(database_);
+            CheckAgainstOtherWriters();
+        }
         if (state_ == DataSetState::Insert) {
             written.rowid = stored_->Insert(buffer_, assigned_);
             if (const auto key = stored_->KeyField()) written.sortValue = buffer_[*key];
@@ -394,6 +400,7 @@ void Table::Post()
                 Fail("de rij is intussen door een ander programma verwijderd");
             }
         }
+        if (checked) checked->Commit();
     } catch (...) {
         posting_ = false;
         throw;
@@ -451,6 +458,47 @@ void Table::ResumePostOf(const Transaction& rolledBack)
     state_ = post.state;
     ReportState(DataSetState::Browse);
     ReportDataSetChanged();
+}
+
+void Table::CheckAgainstOtherWriters()
+{
+    std::optional<StoredRow> stored;
+    if (state_ == DataSetState::Edit) {
+        stored = stored_->Find(cursor_->Current().rowid);
+        if (stored && stored->values == cursor_->Current().values) return;
+    }
+    if (!stored) {
+        // The row the master's value has by now.
+        auto rows = stored_->First(1, 0);
+        if (rows.empty() && state_ == DataSetState::Insert) return;
+        if (!rows.empty()) stored = std::move(rows.front());
+    }
+    const DataSetState before = state_;
+    std::optional<std::vector<FieldValue>> storedValues;
+    if (stored) {
+        storedValues = stored->values;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            if (!assigned_[i]) buffer_[i] = stored->values[i];
+        }
+        cursor_->Place(std::move(*stored));
+        state_ = DataSetState::Edit;
+        appending_ = false;
+        bof_ = eof_ = false;
+    } else {
+        // The row went and none took its place: what was typed becomes a new row.
+        cursor_->Reset();
+        state_ = DataSetState::Insert;
+        appending_ = true;
+        bof_ = eof_ = true;
+        if (restrictionField_) {
+            buffer_[*restrictionField_] = restrictionValue_;
+            assigned_[*restrictionField_] = true;
+        }
+    }
+    if (state_ != before) ReportState(before);
+    ReportDataSetChanged();
+    throw RowChangedMeanwhile(name_ + ": de gegevens zijn intussen door een ander programma gewijzigd",
+                              std::move(storedValues));
 }
 
 void Table::PostMovedTo(Transaction& outer)

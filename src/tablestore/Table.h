@@ -61,6 +61,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Errors.h"
 #include "base/FormatSettings.h"
 #include "tablestore/Field.h"
 
@@ -76,6 +77,23 @@ class Transaction;
 struct StoredRow;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
+
+// A post of a set checked against other writers that met a row another program changed, or a
+// new row where one is stored by now. Nothing was written; the set edits the stored row with
+// the values typed, so that the next post writes them over it.
+class RowChangedMeanwhile : public DatabaseError {
+public:
+    RowChangedMeanwhile(const std::string& message, std::optional<std::vector<FieldValue>> stored)
+        : DatabaseError(message), stored_(std::move(stored))
+    {
+    }
+    // The values stored, one per field of the set; nothing when the row went and none is
+    // stored.
+    const std::optional<std::vector<FieldValue>>& Stored() const { return stored_; }
+
+private:
+    std::optional<std::vector<FieldValue>> stored_;
+};
 
 // Edit or insert: a row whose changes are not yet stored.
 constexpr bool IsEditing(DataSetState state)
@@ -105,6 +123,14 @@ public:
     void SetTableName(std::string tableName);
     Field& AddField(const std::string& fieldName, FieldType type, int size = 0);
     Field& AddCalculatedField(const std::string& fieldName, FieldType type);
+
+    // A set whose rows other programs write too, one row per master value (the general
+    // answers). Each post then reads the stored row first, inside the post's transaction (one
+    // of its own when none is open): an edit of a row that changed since the set read it, or
+    // that went, and a new row for a master value that has a row by now, are not written. The
+    // set then edits the stored row (or, when none is left, inserts anew) with the values
+    // typed and raises RowChangedMeanwhile; the next post writes the typed values over it.
+    void SetCheckedAgainstOtherWriters(bool checked) { checkedAgainstOtherWriters_ = checked; }
 
     // The restriction. May be set while open; the rows then follow at once.
     const std::string& IndexName() const { return indexName_; }
@@ -228,6 +254,8 @@ private:
     // The transaction's side of a post made in it: rolled back, moved to the outer
     // transaction with a part's commit, or committed.
     void ResumePostOf(const Transaction& rolledBack);
+    // In a post of a set checked against other writers, before the write.
+    void CheckAgainstOtherWriters();
     void PostMovedTo(Transaction& outer);
     void PostCommitted();
 
@@ -255,6 +283,7 @@ private:
     bool modified_ = false;
     bool appending_ = false;                 // the pending insert stands after the last row
     bool posting_ = false;                   // Post is running its handlers or its write
+    bool checkedAgainstOtherWriters_ = false;
     bool bof_ = true;
     bool eof_ = true;
     const std::vector<FieldValue>* view_ = nullptr;  // the row a RowView shows

@@ -101,6 +101,64 @@ TEST_F(PendingEditsTest, PostingWithAFollowingStepStoresBothOrNeither)
     }
 }
 
+// Two advisers on one household: the answers another one stored meanwhile are never
+// overwritten unseen, and a household keeps one answers row, whoever answers first.
+TEST_F(PendingEditsTest, AnswersChangedMeanwhileAreToldBeforeTheUsersOwnOverwriteThem)
+{
+    const char* const Told = "De antwoorden zijn intussen door een andere gebruiker ";
+    const struct {
+        const char* what;
+        const char* before;   // the answers row when the window reads it; null: none
+        const char* meanwhile;  // what the other program does after that
+        const char* told;     // the message's end, after the line of the stored answers; null: none
+        const char* stored;   // the one row afterwards, share|answer
+    } cases[] = {
+        {"nobody else", "40, 'N'", "", nullptr, "50|N"},
+        {"changed meanwhile", "40, 'N'", "UPDATE \"Pga_ScholingsAlg.db\" SET AANDEELPARTNER = 60, DUBBELE_DREMPEL = 'J'",
+         "gewijzigd.\nOpgeslagen: aandeel partner 60 %, dubbele drempel J.\n"
+         "Uw antwoorden: aandeel partner 50 %, dubbele drempel J.\nUw antwoorden worden nu opgeslagen.",
+         "50|J"},
+        {"answered first by the other", nullptr,
+         "INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, DUBBELE_DREMPEL) VALUES (7, 60, 'J')",
+         "gewijzigd.\nOpgeslagen: aandeel partner 60 %, dubbele drempel J.\n"
+         "Uw antwoorden: aandeel partner 50 %, dubbele drempel J.\nUw antwoorden worden nu opgeslagen.",
+         "50|J"},
+        {"deleted meanwhile", "40, 'N'", "DELETE FROM \"Pga_ScholingsAlg.db\"",
+         "verwijderd.\nUw antwoorden: aandeel partner 50 %, dubbele drempel N.\nUw antwoorden worden nu opgeslagen.",
+         "50|null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm.CloseTables();
+        db.Exec("DELETE FROM \"Pga_ScholingsAlg.db\"");
+        if (c.before) {
+            db.Exec(std::string("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, DUBBELE_DREMPEL) VALUES (7, ") +
+                    c.before + ")");
+        }
+        dm.OpenAndLinkTables(call);
+        messages.shown.clear();
+        Table& answers = dm.Tbl_Pga_ScholingAlg;
+        answers.Edit();
+        answers.FieldByName("AANDEELPARTNER").SetText("50");
+        if (*c.meanwhile) db.Exec(c.meanwhile);
+
+        pending.Post();
+
+        if (c.told) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, std::string(Told) + c.told);
+            EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+        } else {
+            EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+        }
+        EXPECT_EQ(db.Text("SELECT group_concat(CAST(AANDEELPARTNER AS INTEGER) || '|' || ifnull(DUBBELE_DREMPEL, 'null')) "
+                          "FROM \"Pga_ScholingsAlg.db\""),
+                  c.stored);
+        EXPECT_EQ(answers.State(), DataSetState::Browse);
+        EXPECT_NO_THROW(answers.CheckConsistency());
+    }
+}
+
 TEST_F(PendingEditsTest, DiscardDropsEveryPendingChangeTheHostsIncluded)
 {
     TypeLine();
