@@ -11,8 +11,9 @@ void TFrm_Hoofd::GTDBForm1GTOnKeyPress(Control&, unsigned char& key)
 {
     constexpr unsigned char Enter = 13;
     if (key == Enter) {
-        // Enter works as Tab, except on the grid itself (not its cell editor), where it advances.
-        if (ActiveControl() == &DBGrid_Scholing) {
+        // Enter works as Tab, except in the grid, where it advances: from the cell editor as
+        // from the grid itself, which then has the focus and takes the character.
+        if (DBGrid_Scholing.Contains(ActiveControl())) {
             AdvanceGridCell(DBGrid_Scholing);
         } else {
             key = 0;

@@ -79,8 +79,11 @@ void DeleteExpenseLine(Table& lines)
 
 void AdvanceGridCell(DBGrid& grid)
 {
-    if (grid.SelectedIndex() < grid.FieldCount() - 1) {
-        grid.SetSelectedIndex(grid.SelectedIndex() + 1);
+    // A cell being edited is done with first, as the grid's own Enter would; a text its field
+    // refuses keeps the editor open and the column selected.
+    grid.SetEditorMode(false);
+    if (const int next = grid.NextColumn(grid.SelectedIndex(), true); next >= 0) {
+        grid.SetSelectedIndex(next);
     } else if (Table* lines = grid.DataSet()) {
         // Appending first posts a changed line or drops an unchanged one.
         lines->Append();

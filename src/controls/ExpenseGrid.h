@@ -45,7 +45,9 @@ void AppendExpenseLine(Table& lines);
 // Deletes the current line (a pending new one is only dropped), saves and refreshes; on a
 // table without lines nothing happens.
 void DeleteExpenseLine(Table& lines);
-// Enter on the grid: the next column, or after the last one a new line.
+// Enter on the grid or in its cell editor: the cell's text into its field and the editor
+// closed, then the next column in the order of a line (CAT, OMSCHRIJVING, BEDRAG as the grid
+// was designed, wherever they have been dragged), or after the amount a new line.
 void AdvanceGridCell(DBGrid& grid);
 // Throws away the grid's pending line when every field it shows is null. Any error shows as a
 // warning "Fout in NoEmptyRecord" and then aborts the calling command silently. A control

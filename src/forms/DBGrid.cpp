@@ -78,7 +78,7 @@ Table* DBGrid::DataSet() const
 
 DBGridColumn& DBGrid::AddColumn(const std::string& fieldName)
 {
-    columns_.push_back(std::make_unique<DBGridColumn>(*this, fieldName));
+    columns_.push_back(std::make_unique<DBGridColumn>(*this, fieldName, ColumnCount()));
     ColumnsChanged();
     return *columns_.back();
 }
@@ -184,6 +184,7 @@ void DBGrid::SetEditorMode(bool editing)
     if (editing) {
         editor_.Open();
     } else {
+        editor_.Commit();
         editor_.Close();
     }
 }

@@ -5,8 +5,9 @@
 //
 // Keys: Up and Down move a line (moving off a changed line posts it; leaving an unchanged new
 // line drops it; Down on the last line appends one); Page Up and Page Down move a screen; Tab
-// and Shift+Tab move a column and wrap to the next or previous line, past the last line as
-// Down does; Left, Right, Home and End move between columns while no cell is being edited
+// and Shift+Tab move a column in the order the columns were added, wherever they have been
+// dragged, and wrap to the next or previous line, past the last line as Down does; Left,
+// Right, Home and End move between columns as they stand while no cell is being edited
 // (with Ctrl, Home and End go to the first and last line); Escape gives the cell back its text
 // when it was changed, else cancels the set's pending change; Insert inserts a line; Ctrl+Delete
 // asks the toolkit's confirmation and deletes the line; F2 and Enter open the cell editor, Enter
@@ -75,6 +76,10 @@ public:
     // Puts the column at from at the place to; the others close up. The selected column
     // follows its column.
     void MoveColumn(int from, int to);
+    // Tab's order, the columns as they were added: the place of the column after (forward) or
+    // before the one at index, -1 past the end; and of the first (forward) or the last.
+    int NextColumn(int index, bool forward) const;
+    int FirstColumn(bool forward) const;
     // The fields the grid shows, in column order; null for a column whose set is closed.
     int FieldCount() const { return ColumnCount(); }
     Field* Fields(int index) const { return Column(index).GetField(); }
@@ -118,7 +123,8 @@ public:
     int ScrollBarWidth() const;
 
     bool EditorMode() const { return editor_.IsOpen(); }
-    // Opens the cell editor on the current cell (when the cell can be edited) or closes it.
+    // Opens the cell editor on the current cell (when the cell can be edited), or puts a
+    // changed text into its field (which may refuse it, the editor staying open) and closes it.
     void SetEditorMode(bool editing);
     // Null until a cell was first edited.
     InplaceEditor* GetInplaceEditor() const { return editor_.Editor(); }
@@ -172,6 +178,7 @@ private:
     int TitleAt(Point p) const;  // -1 off the titles
     bool StartTitleDrag(Point p);
 
+    int ColumnAddedAt(int designIndex) const;  // -1 for none
     int ColumnLeft(int column) const;
     int RowPitch() const { return rowHeight_ + (options_.rowLines ? 1 : 0); }
     int BorderSize() const;

@@ -9,7 +9,10 @@
 
 namespace scholing {
 
-DBGridColumn::DBGridColumn(DBGrid& grid, std::string fieldName) : grid_(grid), fieldName_(std::move(fieldName)) {}
+DBGridColumn::DBGridColumn(DBGrid& grid, std::string fieldName, int designIndex)
+    : grid_(grid), fieldName_(std::move(fieldName)), designIndex_(designIndex)
+{
+}
 
 Field* DBGridColumn::GetField() const
 {

@@ -17,13 +17,16 @@ class Field;
 
 class DBGridColumn {
 public:
-    DBGridColumn(DBGrid& grid, std::string fieldName);
+    DBGridColumn(DBGrid& grid, std::string fieldName, int designIndex);
 
     DBGrid& Grid() const { return grid_; }
     const std::string& FieldName() const { return fieldName_; }
     // The field on the grid's open set; null while it is closed.
     Field* GetField() const;
+    // Where the column stands now.
     int Index() const;
+    // Where it was added, which a move does not change.
+    int DesignIndex() const { return designIndex_; }
 
     int Width() const;
     void SetWidth(int width);
@@ -49,6 +52,7 @@ private:
 
     DBGrid& grid_;
     std::string fieldName_;
+    int designIndex_;
     std::optional<int> width_;
     std::optional<TextAlign> alignment_;
     std::optional<std::string> titleCaption_;

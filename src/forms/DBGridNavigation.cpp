@@ -68,24 +68,37 @@ void DBGrid::MovePage(int direction)
     if (Table* table = DataSet()) table->MoveBy(direction * std::max(1, VisibleRowCount()));
 }
 
+int DBGrid::ColumnAddedAt(int designIndex) const
+{
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (Column(i).DesignIndex() == designIndex) return i;
+    return -1;
+}
+
+int DBGrid::NextColumn(int index, bool forward) const
+{
+    if (index < 0 || index >= ColumnCount()) return -1;
+    return ColumnAddedAt(Column(index).DesignIndex() + (forward ? 1 : -1));
+}
+
+int DBGrid::FirstColumn(bool forward) const
+{
+    return ColumnAddedAt(forward ? 0 : ColumnCount() - 1);
+}
+
 void DBGrid::Tab(bool forward)
 {
     if (ColumnCount() == 0) return;
-    if (forward) {
-        if (selected_ < ColumnCount() - 1) {
-            SetSelectedIndex(selected_ + 1);
-        } else {
-            MoveDown();
-            SetSelectedIndex(0);
-        }
-    } else {
-        if (selected_ > 0) {
-            SetSelectedIndex(selected_ - 1);
-        } else {
-            MoveUp();
-            SetSelectedIndex(ColumnCount() - 1);
-        }
+    if (const int next = NextColumn(selected_, forward); next >= 0) {
+        SetSelectedIndex(next);
+        return;
     }
+    if (forward) {
+        MoveDown();
+    } else {
+        MoveUp();
+    }
+    SetSelectedIndex(FirstColumn(forward));
 }
 
 void DBGrid::DeleteLine()
@@ -182,12 +195,7 @@ void DBGrid::CharComing(unsigned char key)
 void DBGrid::KeyPress(unsigned char& key)
 {
     if (key != 13) return;
-    if (EditorMode()) {
-        editor_.Commit();
-        editor_.Close();
-    } else {
-        editor_.Open();
-    }
+    SetEditorMode(!EditorMode());
     key = 0;
 }
 

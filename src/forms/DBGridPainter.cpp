@@ -45,13 +45,10 @@ void DBGridPainter::PaintTitles(Canvas& canvas)
         canvas.DrawBevel(cell, BevelStyle::Raised);
         const Font& font = col.TitleFont();
         const std::string& text = col.TitleCaption();
-        const int width = canvas.TextExtent(text, font).width;
-        int x = cell.left + 2;
-        if (col.TitleAlignment() == TextAlign::Right) x = cell.right - 2 - width;
-        if (col.TitleAlignment() == TextAlign::Center) x = cell.left + (cell.Width() - width) / 2;
         canvas.Save();
         canvas.IntersectClip(cell);
-        canvas.TextOut({x, cell.top + 2}, text, font, std::nullopt);
+        canvas.TextOut({TitleTextLeft(canvas, column, canvas.TextExtent(text, font).width), cell.top + 2}, text, font,
+                       std::nullopt);
         canvas.Restore();
         if (colLines) canvas.FillRect({cell.right, cell.top, cell.right + 1, cell.bottom}, LineColor);
     }
@@ -59,6 +56,24 @@ void DBGridPainter::PaintTitles(Canvas& canvas)
         const int y = area.top + grid_.TitleHeight();
         canvas.FillRect({area.left, y, area.right, y + 1}, LineColor);
     }
+}
+
+int DBGridPainter::TitleTextLeft(Canvas& canvas, int column, int textWidth) const
+{
+    const DBGridColumn& col = grid_.Column(column);
+    const Rect cell = grid_.TitleRect(column);
+    // Two texts at one border, as a drag can bring together, would run into one word.
+    const auto aligned = [&](int neighbour, TextAlign alignment) {
+        if (neighbour < 0 || neighbour >= grid_.ColumnCount()) return false;
+        return grid_.Column(neighbour).TitleAlignment() == alignment;
+    };
+    const int blank = canvas.TextExtent(" ", col.TitleFont()).width;
+    switch (col.TitleAlignment()) {
+    case TextAlign::Left: return cell.left + 2 + (aligned(column - 1, TextAlign::Right) ? blank : 0);
+    case TextAlign::Right: return cell.right - 2 - textWidth - (aligned(column + 1, TextAlign::Left) ? blank : 0);
+    case TextAlign::Center: break;
+    }
+    return cell.left + (cell.Width() - textWidth) / 2;
 }
 
 void DBGridPainter::PaintLines(Canvas& canvas)

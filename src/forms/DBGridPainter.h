@@ -31,6 +31,9 @@ public:
 private:
     void PaintBorder(Canvas& canvas);
     void PaintTitles(Canvas& canvas);
+    // Where a title's text starts: 2 pixels inside its cell in the title's alignment, and a
+    // blank further from a border that the neighbour's text also stands at.
+    int TitleTextLeft(Canvas& canvas, int column, int textWidth) const;
     void PaintLines(Canvas& canvas);
 
     DBGrid& grid_;

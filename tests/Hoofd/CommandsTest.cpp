@@ -214,10 +214,12 @@ TEST_F(CommandsTest, BadInputIsClearedAndMarkedRedWithoutAWord)
     EXPECT_EQ(editor->Text(), "");
     EXPECT_EQ(editor->GetColor(), Red);
 
-    Key(Key::Return);  // the grid itself
+    Key(Key::Return);  // on to the description's editor
+    Key(Key::Return);  // on to the amount, on the grid itself
     ASSERT_EQ(w.ActiveControl(), &w.DBGrid_Scholing);
+    ASSERT_FALSE(dataModule.Tbl_Pga_Scholing.FieldByName("BEDRAG").IsNull());
     w.HandleWindowError(DatabaseError("geweigerd"));
-    EXPECT_TRUE(dataModule.Tbl_Pga_Scholing.FieldByName("CAT").IsNull()) << "the grid's field cleared";
+    EXPECT_TRUE(dataModule.Tbl_Pga_Scholing.FieldByName("BEDRAG").IsNull()) << "the grid's field cleared";
 
     ClickTab(w.TabSheet_Aandeel);
     Type("7");

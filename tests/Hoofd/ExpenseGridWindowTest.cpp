@@ -48,6 +48,21 @@ protected:
         return Native().PaintNow().BackgroundAt(p).value_or(Color{1, 2, 3});
     }
     int StoredLines() { return static_cast<int>(*household.Number("SELECT COUNT(*) FROM \"Pga_Scholings.db\"")); }
+    // The title of the column at from dragged onto the title of the one at to, by the mouse.
+    void DragTitle(int from, int to)
+    {
+        const Point origin = Grid().FormRect().TopLeft();
+        const auto titlePoint = [&](int column) {
+            const Rect title = Grid().TitleRect(column);
+            return Point{origin.x + title.left + title.Width() / 2, origin.y + title.top + 5 + window->MenuBarHeight()};
+        };
+        const Point start = titlePoint(from);
+        const Point end = titlePoint(to);
+        window->Input().MouseMove(start, {});
+        window->Input().MouseDown(start, MouseButton::Left, {});
+        window->Input().MouseMove(end, {});
+        window->Input().MouseUp(end, MouseButton::Left, {});
+    }
 };
 
 TEST_F(ExpenseGridWindowTest, TypedCharactersReachEachFieldThroughItsFilter)
@@ -144,14 +159,14 @@ TEST_F(ExpenseGridWindowTest, LinesAreColouredByTheStateOfTheExpenseTable)
     EXPECT_EQ(Native().PaintNow().FindText("0")->color, (Color{0, 0, 0})) << "not negative";
 
     Type("5");  // the category of the first line, in the cell editor
-    Key(Key::Return);  // back to the grid, the line still being changed
-    Key(Key::Return);  // on to OMSCHRIJVING
+    Key(Key::Return);  // on to OMSCHRIJVING, in its editor
+    Type("x");
+    Key(Key::Return);  // on to BEDRAG, on the grid itself, the line still being changed
     ASSERT_EQ(w.ActiveControl(), &Grid());
     EXPECT_EQ(dataModule.Tbl_Pga_Scholing.State(), DataSetState::Edit);
-    EXPECT_EQ(CellBackground(1, 0), (Color{128, 128, 128})) << "the focused cell";
+    EXPECT_EQ(CellBackground(2, 0), (Color{128, 128, 128})) << "the focused cell";
     EXPECT_EQ(CellBackground(0, 0), (Color{192, 192, 192}));
     EXPECT_EQ(CellBackground(0, 1), White);
-    Type("x");
     Key(Key::End);
     ASSERT_NE(Grid().GetInplaceEditor(), nullptr);
     EXPECT_EQ(Grid().GetInplaceEditor()->GetColor(), (Color{255, 255, 0})) << "after a key went down";
@@ -159,7 +174,7 @@ TEST_F(ExpenseGridWindowTest, LinesAreColouredByTheStateOfTheExpenseTable)
     EXPECT_EQ(dataModule.Tbl_Pga_Scholing.State(), DataSetState::Browse);
     EXPECT_EQ(household.Text("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" WHERE CAT = '5'"), "X");
     EXPECT_EQ(CellBackground(0, 0), White);
-    EXPECT_EQ(CellBackground(2, 1), (Color{0, 114, 168}));
+    EXPECT_EQ(CellBackground(1, 1), (Color{0, 114, 168}));
 }
 
 TEST_F(ExpenseGridWindowTest, TheHelpMemoFollowsTheSelectedColumn)
@@ -187,22 +202,72 @@ TEST_F(ExpenseGridWindowTest, TheHelpMemoFollowsTheSelectedColumn)
 TEST_F(ExpenseGridWindowTest, EnterRunsThroughTheColumnsAndOnToANewLine)
 {
     TFrm_Hoofd& w = Open();
-    Type("1");
-    Key(Key::Return);  // leaves the cell editor for the grid
-    ASSERT_EQ(w.ActiveControl(), &Grid());
+    Key(Key::Insert);
+    Type("4");
     Key(Key::Return);
     EXPECT_EQ(SelectedName(), "OMSCHRIJVING");
     Type("boek");
     Key(Key::Return);
-    Key(Key::Return);
     EXPECT_EQ(SelectedName(), "BEDRAG");
     Type("300");
     Key(Key::Return);
-    Key(Key::Return);
-    EXPECT_EQ(household.Number("SELECT BEDRAG FROM \"Pga_Scholings.db\" WHERE CAT = '1'"), 300.0);
-    EXPECT_EQ(household.Text("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" WHERE CAT = '1'"), "Boek");
+    EXPECT_EQ(household.Text("SELECT CAT || '|' || OMSCHRIJVING || '|' || BEDRAG FROM \"Pga_Scholings.db\""),
+              "4|Boek|300.0");
     EXPECT_EQ(dataModule.Tbl_Pga_Scholing.State(), DataSetState::Insert) << "a new line";
     EXPECT_EQ(SelectedName(), "CAT");
+    EXPECT_EQ(w.ActiveControl(), &Grid());
+    EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
+}
+
+TEST_F(ExpenseGridWindowTest, EnterInAnOpenEditorAdvancesOneColumnAsOnTheGridItself)
+{
+    struct EnterCase {
+        const char* field;  // selected when Enter goes down
+        const char* typed;  // into the cell editor first; empty: Enter on the grid itself
+        const char* next;   // selected after Enter
+        bool newLine;       // the line posted and a new one begun
+        bool editorOpen;    // the cell editor open afterwards
+        const char* held;   // the field's text on the line typed on afterwards
+        const char* refused = "";  // the message of a text the field refuses
+    };
+    // The same column and editor afterwards whether Enter went down in the editor or on the
+    // grid: the grid takes the character after the move, and the amount's filter drops it. A
+    // text the field refuses stays in the editor, on its column.
+    const EnterCase cases[] = {
+        {"CAT", "4", "OMSCHRIJVING", false, true, "4"},
+        {"CAT", "", "OMSCHRIJVING", false, true, "1"},
+        {"OMSCHRIJVING", "boek", "BEDRAG", false, false, "Boek"},
+        {"OMSCHRIJVING", "", "BEDRAG", false, false, "Cursus"},
+        {"BEDRAG", "300", "CAT", true, false, "300"},
+        {"BEDRAG", "", "CAT", true, false, "10"},
+        {"BEDRAG", "-", "BEDRAG", false, true, "10", "'-' is geen geldige waarde voor veld 'BEDRAG'"},
+    };
+    for (const EnterCase& c : cases) {
+        SCOPED_TRACE(std::string("Enter in ") + c.field + (*c.typed ? std::string(" after ") + c.typed : ""));
+        household.Exec("DELETE FROM \"Pga_Scholings.db\"");
+        household.AddLine(1, "1", 10, "1");
+        TFrm_Hoofd& w = Open();
+        SelectField(c.field);
+        Type(c.typed);
+        ASSERT_EQ(w.ActiveControl() == &Grid(), *c.typed == 0);
+        Key(Key::Return);
+        EXPECT_EQ(SelectedName(), c.next);
+        EXPECT_EQ(Grid().EditorMode(), c.editorOpen);
+        EXPECT_EQ(w.ActiveControl() == &Grid(), !c.editorOpen);
+        EXPECT_EQ(dataModule.Tbl_Pga_Scholing.State() == DataSetState::Insert, c.newLine);
+        if (c.newLine) {
+            EXPECT_EQ(dataModule.Tbl_Pga_Scholing.RowCount(), 2);
+            Key(Key::Up);  // off the unchanged new line, back on the stored one
+        }
+        EXPECT_EQ(dataModule.Tbl_Pga_Scholing.FieldByName(c.field).DisplayText(), c.held);
+        if (*c.refused) {
+            EXPECT_EQ(EditorText(), c.typed) << "nothing typed lost";
+        }
+        EXPECT_EQ(StoredLines(), 1);
+        EXPECT_EQ(MessageTexts(), *c.refused ? std::vector<std::string>{c.refused} : std::vector<std::string>{});
+        window.reset();
+        dataModule.CloseTables();
+    }
 }
 
 TEST_F(ExpenseGridWindowTest, APageChangeThrowsAwayAnEmptyNewLineAndKeepsOneWithACategory)
@@ -225,18 +290,7 @@ TEST_F(ExpenseGridWindowTest, TheRulesFollowTheFieldAfterTheColumnsWereDragged)
     household.AddLine(1, "1", -20, "1");
     household.AddLine(1, "2", 30, "1");
     TFrm_Hoofd& w = Open();
-    // Drag the title of BEDRAG onto the title of CAT.
-    const Point origin = Grid().FormRect().TopLeft();
-    const auto titlePoint = [&](int column) {
-        const Rect title = Grid().TitleRect(column);
-        return Point{origin.x + title.left + title.Width() / 2, origin.y + title.top + 5 + w.MenuBarHeight()};
-    };
-    const Point from = titlePoint(2);
-    const Point to = titlePoint(0);
-    w.Input().MouseMove(from, {});
-    w.Input().MouseDown(from, MouseButton::Left, {});
-    w.Input().MouseMove(to, {});
-    w.Input().MouseUp(to, MouseButton::Left, {});
+    DragTitle(2, 0);  // BEDRAG before CAT
     ASSERT_EQ(Grid().Column(0).FieldName(), "BEDRAG");
 
     SelectField("BEDRAG");
@@ -259,6 +313,63 @@ TEST_F(ExpenseGridWindowTest, TheRulesFollowTheFieldAfterTheColumnsWereDragged)
     EXPECT_EQ(Native().PaintNow().FindText("-20")->color, Red);
     Key(Key::Insert);
     EXPECT_EQ(SelectedName(), "CAT") << "a new line starts on the category";
+}
+
+TEST_F(ExpenseGridWindowTest, AfterADragALineTypedWithTabOrEnterHoldsAllThreeFields)
+{
+    const struct {
+        int from;
+        int to;
+        const char* first;  // the field then in the first column
+        int key;
+    } cases[] = {
+        {2, 0, "BEDRAG", Key::Tab},
+        {2, 0, "BEDRAG", Key::Return},
+        {0, 2, "OMSCHRIJVING", Key::Tab},
+        {0, 2, "OMSCHRIJVING", Key::Return},
+        {1, 0, "OMSCHRIJVING", Key::Tab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " first, " + (c.key == Key::Tab ? "Tab" : "Enter"));
+        household.Exec("DELETE FROM \"Pga_Scholings.db\"");
+        Open();
+        DragTitle(c.from, c.to);
+        ASSERT_EQ(Grid().Column(0).FieldName(), c.first);
+        for (int line = 1; line <= 2; ++line) {
+            if (line == 1) Key(Key::Insert);
+            EXPECT_EQ(SelectedName(), "CAT") << "line " << line << " starts on the category";
+            Type(std::to_string(line == 1 ? 4 : 6));
+            Key(c.key);
+            EXPECT_EQ(SelectedName(), "OMSCHRIJVING");
+            Type("boek");
+            Key(c.key);
+            EXPECT_EQ(SelectedName(), "BEDRAG");
+            Type(std::to_string(100 * line));
+            Key(c.key);
+            EXPECT_EQ(StoredLines(), line) << "complete after its amount";
+        }
+        EXPECT_EQ(household.Text("SELECT group_concat(CAT || '|' || OMSCHRIJVING || '|' || BEDRAG, ' ') FROM "
+                                 "(SELECT * FROM \"Pga_Scholings.db\" ORDER BY NR)"),
+                  "4|Boek|100.0 6|Boek|200.0");
+        EXPECT_EQ(SelectedName(), "CAT");
+        EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
+        window.reset();
+        dataModule.CloseTables();
+    }
+}
+
+TEST_F(ExpenseGridWindowTest, DraggedTitlesKeepAGapBetweenTheirTexts)
+{
+    Open();
+    DragTitle(2, 0);  // BEDRAG before CAT
+    ASSERT_EQ(Grid().Column(1).FieldName(), "CAT");
+    const RecordingDevice& paint = Native().PaintNow();
+    const PaintOperation* amount = paint.FindText("BEDRAG");
+    const PaintOperation* category = paint.FindText("CAT");
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(category, nullptr);
+    const int blank = Grid().MeasureText(" ", Grid().Column(0).TitleFont()).width;
+    EXPECT_GE(category->rect.left - amount->rect.right, 4 + 2 * blank);
 }
 
 TEST_F(ExpenseGridWindowTest, TheDescriptionOfTheExpensePageReadsAsTheUserSeesIt)

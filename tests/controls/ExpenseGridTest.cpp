@@ -164,6 +164,52 @@ TEST_F(ExpenseGridTest, EnterRunsAcrossTheColumnsAndThenOpensANewLine)
     EXPECT_EQ(Stored(), 1);
 }
 
+TEST_F(ExpenseGridTest, EnterPutsTheCellIntoItsFieldAndGoesOnInTheOrderOfALineWhereverTheColumnsStand)
+{
+    ShowWithLines(1);
+    using Names = std::vector<std::string>;
+    const Names design{"CAT", "OMSCHRIJVING", "BEDRAG"};
+    const Names amountFirst{"BEDRAG", "CAT", "OMSCHRIJVING"};
+    const Names categoryLast{"OMSCHRIJVING", "BEDRAG", "CAT"};
+    struct Case {
+        const Names& order;
+        const char* field;
+        const char* typed;  // into the cell editor; empty: Enter on the grid itself
+        const char* next;   // empty: a new line, the line typed on posted
+    };
+    const Case cases[] = {
+        {design, "CAT", "4", "OMSCHRIJVING"},      {design, "OMSCHRIJVING", "Cursus", "BEDRAG"},
+        {design, "BEDRAG", "75", ""},              {amountFirst, "CAT", "5", "OMSCHRIJVING"},
+        {amountFirst, "OMSCHRIJVING", "", "BEDRAG"}, {amountFirst, "BEDRAG", "80", ""},
+        {amountFirst, "CAT", "", "OMSCHRIJVING"},  {categoryLast, "CAT", "6", "OMSCHRIJVING"},
+        {categoryLast, "OMSCHRIJVING", "Boeken", "BEDRAG"}, {categoryLast, "BEDRAG", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order.front() + " first, Enter in " + c.field + " after \"" + c.typed + "\"");
+        for (int place = 0; place < ui.grid.ColumnCount(); ++place) {
+            for (int i = place; i < ui.grid.ColumnCount(); ++i)
+                if (ui.grid.Column(i).FieldName() == c.order[place]) ui.grid.MoveColumn(i, place);
+        }
+        for (int i = 0; i < ui.grid.ColumnCount(); ++i)
+            if (ui.grid.Column(i).FieldName() == c.field) ui.grid.SetSelectedIndex(i);
+        Type(c.typed);
+        ASSERT_EQ(ui.grid.EditorMode(), *c.typed != 0);
+        AdvanceGridCell(ui.grid);
+        EXPECT_FALSE(ui.grid.EditorMode());
+        if (*c.next) {
+            EXPECT_EQ(ui.grid.SelectedField()->FieldName(), c.next);
+        } else {
+            EXPECT_EQ(Lines().State(), DataSetState::Insert) << "a new line";
+            EXPECT_EQ(Lines().RowCount(), 2);
+            Lines().Cancel();
+            EXPECT_EQ(Stored(), 1) << "the line typed on posted";
+        }
+        if (*c.typed) {
+            EXPECT_EQ(Lines().FieldByName(c.field).AsString(), c.typed);
+        }
+    }
+}
+
 TEST_F(ExpenseGridTest, NoEmptyRecordDropsAnEmptyNewLine)
 {
     ShowWithLines(1);

@@ -135,9 +135,9 @@ TEST_F(WholeCallTest, TheKeyboardAloneEntersTheLinesAnswersAndCloses)
 {
     // Enter runs through the columns and on to a new line; Page Down changes page, Enter moves
     // on from the share to the threshold answer, F12 closes.
-    const HostRun run = Call(1, {"key Insert", "type 4",   "key Enter",    "key Enter",  "type Avondstudie",
-                                 "key Enter",  "key Enter", "type 1500",   "key Enter",  "key PageDown",
-                                 "type 40",    "key Enter", "type n",      "key PageDown", "key F12"});
+    const HostRun run = Call(1, {"key Insert", "type 4",      "key Enter", "type Avondstudie", "key Enter",
+                                 "type 1500",  "key Enter",   "key PageDown", "type 40",        "key Enter",
+                                 "type n",     "key PageDown", "key F12"});
 
     // 2,000 + 1,500 - 500, of which 60 % for the taxpayer.
     EXPECT_THAT(Report(run),

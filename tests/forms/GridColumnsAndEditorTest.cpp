@@ -1,5 +1,6 @@
-// The grid's columns moved by a drag of their titles, the cell editor's limit to what its field
-// holds, and the grid's key handlers while the cell editor has the focus.
+// The grid's columns moved by a drag of their titles, with Tab's order and the titles' texts after
+// it, the cell editor's limit to what its field holds, and the grid's key handlers while the cell
+// editor has the focus.
 
 #include "forms/InplaceEditor.h"
 #include "forms/TestFormFixture.h"
@@ -93,6 +94,69 @@ TEST_F(GridColumnsAndEditorTest, ATitleDraggedOntoAnotherPutsItsColumnThereAndTh
     const Rect firstCell = ui.grid.CellRect(0, 0);
     EXPECT_GE(text->rect.left, OnWindow(firstCell.TopLeft()).x) << "the description is drawn in the first column";
     EXPECT_LT(text->rect.left, OnWindow({firstCell.right, firstCell.top}).x);
+}
+
+TEST_F(GridColumnsAndEditorTest, TabRunsThroughTheColumnsInTheOrderTheyWereAddedWhereverTheyWereDragged)
+{
+    ShowWithLines(2);
+    AllowColumnMoving();
+    DragTitle(2, 0);
+    ASSERT_EQ(FieldOrder(), (Names{"BEDRAG", "CAT", "OMSCHRIJVING"}));
+    Lines().First();
+    ui.grid.SetSelectedIndex(1);
+    const struct {
+        bool forward;
+        int row;
+        const char* field;
+    } steps[] = {{true, 0, "OMSCHRIJVING"}, {true, 0, "BEDRAG"}, {true, 1, "CAT"},  {false, 0, "BEDRAG"},
+                 {false, 0, "OMSCHRIJVING"}, {false, 0, "CAT"},  {true, 0, "OMSCHRIJVING"}, {true, 0, "BEDRAG"},
+                 {true, 1, "CAT"},          {true, 1, "OMSCHRIJVING"}, {true, 1, "BEDRAG"}, {true, 2, "CAT"}};
+    for (const auto& step : steps) {
+        if (step.forward) {
+            Key(Key::Tab);
+        } else {
+            Shift(Key::Tab);
+        }
+        EXPECT_EQ(Lines().CurrentRow(), step.row) << step.field;
+        EXPECT_EQ(ui.grid.SelectedField()->FieldName(), step.field);
+    }
+    EXPECT_EQ(Lines().State(), DataSetState::Insert) << "Tab past the amount of the last line appends";
+}
+
+TEST_F(GridColumnsAndEditorTest, TitlesDraggedSideBySideKeepABlankBetweenTheirTexts)
+{
+    ShowWithLines(1);
+    AllowColumnMoving();
+    const int blank = ui.grid.MeasureText(" ", ui.grid.Column(0).TitleFont()).width;
+    ASSERT_GT(blank, 0);
+    const struct {
+        int from;  // -1: the design order
+        int to;
+        Names order;
+        // Each title's text from the edge of its cell it is aligned to, in the order they stand.
+        std::vector<int> margins;
+    } cases[] = {
+        {-1, -1, {"CAT", "OMSCHRIJVING", "BEDRAG"}, {2, 2, 2}},
+        {2, 0, {"BEDRAG", "CAT", "OMSCHRIJVING"}, {2 + blank, 2 + blank, 2}},
+        {0, 1, {"CAT", "BEDRAG", "OMSCHRIJVING"}, {2, 2 + blank, 2 + blank}},
+        {1, 2, {"CAT", "OMSCHRIJVING", "BEDRAG"}, {2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        if (c.from >= 0) DragTitle(c.from, c.to);
+        ASSERT_EQ(FieldOrder(), c.order);
+        const RecordingDevice& paint = Window().PaintNow();
+        std::vector<int> margins;
+        for (int column = 0; column < ui.grid.ColumnCount(); ++column) {
+            const DBGridColumn& title = ui.grid.Column(column);
+            const PaintOperation* text = paint.FindText(title.TitleCaption());
+            ASSERT_NE(text, nullptr) << title.FieldName();
+            const Rect cell = ui.grid.TitleRect(column);
+            const bool right = title.TitleAlignment() == TextAlign::Right;
+            margins.push_back(right ? OnWindow({cell.right, 0}).x - text->rect.right
+                                    : text->rect.left - OnWindow(cell.TopLeft()).x);
+        }
+        EXPECT_EQ(margins, c.margins) << c.from << " onto " << c.to;
+    }
 }
 
 TEST_F(GridColumnsAndEditorTest, AnOpenCellEditorMovesWithItsColumnAndItsTextGoesIntoItsField)

@@ -1,12 +1,13 @@
 // Random use of the whole window against a small model of the lines, the answers and the
-// totals: new lines typed with good and bad characters, deletes with both answers, the waste
-// bin on the expense page and on the answers page, moves, Escape, page changes by tab and by
-// key, clicks on the grid, the memo, the tool bar and the menu, the partner's share and the
-// double-threshold answer typed on the second page, and a close by one of its paths. After
-// every step the stored lines and the answers are the model's; after every page change the
-// category totals are its sums, and the overview its computation; after the close the host's
-// shares and threshold are its computation, and another household's rows are unchanged byte
-// for byte. A sequence that diverges is shrunk and printed as the playback script it played.
+// totals: new lines typed with good and bad characters, from cell to cell by Tab or by Enter,
+// deletes with both answers, the waste bin on the expense page and on the answers page, moves,
+// Escape, page changes by tab and by key, clicks on the grid, the memo, the tool bar and the
+// menu, the partner's share and the double-threshold answer typed on the second page, and a
+// close by one of its paths. After every step the stored lines and the answers are the
+// model's; after every page change the category totals are its sums, and the overview its
+// computation; after the close the host's shares and threshold are its computation, and
+// another household's rows are unchanged byte for byte. A sequence that diverges is shrunk and
+// printed as the playback script it played.
 //
 // Every sequence is one call of a library that lives for the whole test, as the host's process
 // keeps it, on a fresh copy of one household file kept on a memory file system where there is
@@ -85,6 +86,7 @@ const char* const YesNoCases[] = {"j", "n", "J", "N", "y", "1", "jn", ""};
 struct Step {
     StepKind kind = StepKind::NewLine;
     std::string cat, omschrijving, bedrag;  // NewLine: as typed
+    std::string next = "Tab";                // NewLine: the key that moves on to the next cell
     bool ok = true;                         // Delete: the answer
     std::string key;                        // Move: the key; PageTrip, Click: the script line
     int answer = 0;                         // Share, YesNo: the case
@@ -124,8 +126,8 @@ std::string ScriptOf(const Step& step)
 {
     switch (step.kind) {
     case StepKind::NewLine:
-        return "key Insert\n" + Typed(step.cat) + "key Tab\n" + Typed(step.omschrijving) + "key Tab\n" +
-               Typed(step.bedrag) + "click TabSheet_Aandeel\nclick TabSheet_Scholing\n" +
+        return "key Insert\n" + Typed(step.cat) + "key " + step.next + "\n" + Typed(step.omschrijving) + "key " +
+               step.next + "\n" + Typed(step.bedrag) + "click TabSheet_Aandeel\nclick TabSheet_Scholing\n" +
                (RefusedAmount(step.bedrag) ? "key Escape\nkey Escape\n" : "");
     case StepKind::Delete: return std::string("answer ") + (step.ok ? "OK" : "Cancel") + "\nkey Delete\n";
     case StepKind::WasteBin: return "click SpeedButton2\n";
@@ -273,6 +275,7 @@ private:
             // case is left to the grid's own tests.
             if (ExpectedOmschrijving(step.omschrijving).rfind(' ', 0) == 0) step.omschrijving.insert(0, "a");
             step.bedrag = MakeAmount();
+            step.next = Pick(2) == 0 ? "Tab" : "Enter";
             break;
         case StepKind::Delete: step.ok = Pick(2) == 0; break;
         case StepKind::Move: step.key = Pick(2) == 0 ? "Up" : "Down"; break;
