@@ -1,10 +1,12 @@
 // The status bars, the sum-line rules and the layout pass as the window shows them, read from
 // its description and its painting.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Hoofd/HoofdFixture.h"
+#include "environment/WindowSettings.h"
 #include "forms/WindowDescription.h"
 
 namespace scholing {
@@ -103,33 +105,62 @@ TEST_F(StatusAndLayoutTest, TheProgressBarLiesOverTheFourthPanelAndTheShareBarHa
     EXPECT_EQ(w.ProgressBar_Scholing.Parent(), &w.StatusBar_Scholing);
 }
 
-TEST_F(StatusAndLayoutTest, TheSumLinesDrawTheirRuleAndSignInWhiteOnTheBluePanel)
+TEST_F(StatusAndLayoutTest, TheSumLinesDrawTheirRuleAndSignInWhiteOnTheBluePanelWhateverTheirValue)
 {
     household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
                    "VALUES (1, 40, '1', 'N')");
-    household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = 250");
-    TFrm_Hoofd& w = Open();
-    ClickTab(w.TabSheet_Overzicht);
-    const RecordingDevice& paint = Native().PaintNow();
-    for (const TDBLineEdit* edit : {&w.DBLineEdit1, &w.DBLineEdit2}) {
-        SCOPED_TRACE(edit->Name());
-        const Rect r = edit->FormRect();
-        const int menu = w.MenuBarHeight();
-        const int y = r.bottom + edit->LineAfstand() + menu;
-        bool rule = false;
-        for (const PaintOperation& op : paint.Operations()) {
-            if (op.kind == PaintOperation::Kind::Line && op.color == White && op.rect.top == y &&
-                op.rect.left == r.left + 2 && op.rect.right == r.right + 6)
-                rule = true;
+    for (const char* standardPeriod : {"NULL", "0", "250"}) {
+        household.Exec(std::string("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = ") + standardPeriod);
+        TFrm_Hoofd& w = Open();
+        ClickTab(w.TabSheet_Overzicht);
+        const RecordingDevice& paint = Native().PaintNow();
+        for (const TDBLineEdit* edit : {&w.DBLineEdit1, &w.DBLineEdit2}) {
+            SCOPED_TRACE(edit->Name() + " on SCHOOL_CAT3 " + standardPeriod);
+            const Rect r = edit->FormRect();
+            const int menu = w.MenuBarHeight();
+            const int y = r.bottom + edit->LineAfstand() + menu;
+            bool rule = false;
+            for (const PaintOperation& op : paint.Operations()) {
+                if (op.kind == PaintOperation::Kind::Line && op.color == White && op.rect.top == y &&
+                    op.rect.left == r.left + 2 && op.rect.right == r.right + 6)
+                    rule = true;
+            }
+            EXPECT_TRUE(rule) << "a white rule five pixels below the edit";
+            const PaintOperation* sign = nullptr;
+            for (const PaintOperation& op : paint.Operations())
+                if (op.kind == PaintOperation::Kind::Text && op.text == edit->Sign()) sign = &op;
+            ASSERT_NE(sign, nullptr);
+            EXPECT_EQ(sign->color, White);
+            EXPECT_EQ(sign->background, (Color{0, 106, 157}));
+            EXPECT_EQ(sign->rect.left, r.right + 12);
         }
-        EXPECT_TRUE(rule) << "a white rule five pixels below the edit";
-        const PaintOperation* sign = nullptr;
-        for (const PaintOperation& op : paint.Operations())
-            if (op.kind == PaintOperation::Kind::Text && op.text == edit->Sign()) sign = &op;
-        ASSERT_NE(sign, nullptr);
-        EXPECT_EQ(sign->color, White);
-        EXPECT_EQ(sign->background, (Color{0, 106, 157}));
-        EXPECT_EQ(sign->rect.left, r.right + 12);
+        window.reset();
+        dataModule.CloseTables();
+    }
+}
+
+TEST_F(StatusAndLayoutTest, FromTheStartThePagesMeetTheirStatusBarsWhateverTheStoredTabHeight)
+{
+    const struct {
+        Size screen;
+        std::optional<int> tabHeight;  // stored; the cases without one come first
+    } cases[] = {{{1024, 768}, std::nullopt}, {{1920, 1080}, std::nullopt}, {{1920, 1080}, 12},
+                 {{1280, 1024}, 90},          {{800, 600}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + " TabHeight " +
+                     (c.tabHeight ? std::to_string(*c.tabHeight) : "none"));
+        backend.SetScreenSize(c.screen);
+        if (c.tabHeight) settings.SetInteger(WindowInfoKey, "TabHeight", *c.tabHeight);
+        TFrm_Hoofd& w = Open();
+        const int factor = c.screen.width / 640;
+        EXPECT_EQ(w.PageControl1.TabHeight(), 27 * factor);
+        EXPECT_EQ(w.Memo_Scholing.FormRect().bottom, w.StatusBar_Scholing.FormRect().top);
+        EXPECT_EQ(w.DBGrid_Scholing.FormRect().bottom + 5, w.Memo_Scholing.FormRect().top);
+        EXPECT_EQ(w.Panel_Overzicht1.FormRect().bottom, w.StatusBar_Overzicht.FormRect().top);
+        EXPECT_EQ(w.Panel_Overzicht2.Height(), w.Panel_Overzicht1.Height());
+        EXPECT_GE(w.Panel_Aandeel.FormRect().bottom, w.StatusBar_Aandeel.FormRect().top);
+        window.reset();
+        dataModule.CloseTables();
     }
 }
 
