@@ -1,6 +1,7 @@
 // The status bars, the sum-line rules and the layout pass as the window shows them, read from
 // its description and its painting.
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,7 +140,7 @@ TEST_F(StatusAndLayoutTest, TheSumLinesDrawTheirRuleAndSignInWhiteOnTheBluePanel
     }
 }
 
-TEST_F(StatusAndLayoutTest, FromTheStartThePagesMeetTheirStatusBarsWhateverTheStoredTabHeight)
+TEST_F(StatusAndLayoutTest, FromTheStartThePagesFillTheirRoomWhateverTheStoredTabHeight)
 {
     const struct {
         Size screen;
@@ -159,6 +160,44 @@ TEST_F(StatusAndLayoutTest, FromTheStartThePagesMeetTheirStatusBarsWhateverTheSt
         EXPECT_EQ(w.Panel_Overzicht1.FormRect().bottom, w.StatusBar_Overzicht.FormRect().top);
         EXPECT_EQ(w.Panel_Overzicht2.Height(), w.Panel_Overzicht1.Height());
         EXPECT_GE(w.Panel_Aandeel.FormRect().bottom, w.StatusBar_Aandeel.FormRect().top);
+        for (const Panel* panel : {&w.Panel_Info, &w.Panel_Overzicht2})
+            EXPECT_EQ(panel->FormRect().right, w.StatusBar_Overzicht.FormRect().right)
+                << panel->Name() << " reaches the page's right edge";
+        window.reset();
+        dataModule.CloseTables();
+    }
+}
+
+TEST_F(StatusAndLayoutTest, OnEveryScreenTheStatusTextsShareALineAndTheSumSignsStandLevelWithTheirAmounts)
+{
+    household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
+                   "VALUES (1, 40, '1', 'N')");
+    household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = 250");
+    for (const Size screen : {Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        backend.SetScreenSize(screen);
+        TFrm_Hoofd& w = Open();
+        const PaintOperation* state = Native().PaintNow().FindText("Bladeren");
+        const PaintOperation* name = Native().LastPaint().FindText(" Belastingplichtige 1");
+        ASSERT_TRUE(state && name);
+        EXPECT_EQ(state->rect.top, name->rect.top) << "the text panel's text on the owner-drawn panels' line";
+
+        ClickTab(w.TabSheet_Overzicht);
+        const RecordingDevice& paint = Native().PaintNow();
+        for (const TDBLineEdit* edit : {&w.DBLineEdit1, &w.DBLineEdit2}) {
+            SCOPED_TRACE(edit->Name());
+            const Rect bounds = edit->FormRect().Offset(0, w.MenuBarHeight());
+            const std::vector<const PaintOperation*> texts = paint.TextsIn(bounds);
+            ASSERT_EQ(texts.size(), 1u) << "the amount";
+            const PaintOperation* sign = paint.FindText(edit->Sign());
+            ASSERT_NE(sign, nullptr);
+            const Rect amount = texts[0]->rect;
+            // A sign the size of the amount's type or larger, its middle within an eighth of
+            // that type's height of the amount's middle: a minus, not an underscore.
+            EXPECT_GE(sign->rect.Height(), amount.Height());
+            EXPECT_LE(std::abs((sign->rect.top + sign->rect.bottom) - (amount.top + amount.bottom)),
+                      amount.Height() / 4);
+        }
         window.reset();
         dataModule.CloseTables();
     }
