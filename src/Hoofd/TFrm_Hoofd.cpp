@@ -33,7 +33,12 @@ public:
     void SetTop(int top) override { window_.SetTop(top); }
     void SetWidth(int width) override { window_.SetWidth(width); }
     void SetHeight(int height) override { window_.SetHeight(height); }
-    void SetTabHeight(int tabHeight) override { window_.PageControl1.SetTabHeight(tabHeight); }
+    // The pages follow a new tab height at once; the pass lays their contents out on them again.
+    void SetTabHeight(int tabHeight) override
+    {
+        window_.PageControl1.SetTabHeight(tabHeight);
+        window_.GTDBForm1GTOnResize(window_);
+    }
 
 private:
     scholing::Backend& Backend() const { return window_.GetApplication().GetBackend(); }

@@ -19,6 +19,9 @@ void TFrm_Hoofd::GTDBForm1GTOnResize(Form&)
     Panel_Overzicht1.SetHeight(
         SheetFreeHeight(Panel_Info.Height(), TabSheet_Overzicht.Height(), StatusBar_Overzicht.Height()));
     Panel_Overzicht2.SetHeight(Panel_Overzicht1.Height());
+    // The design leaves them a few pixels short of the page's edge, which stretching widens.
+    for (Panel* panel : {&Panel_Info, &Panel_Overzicht2})
+        panel->SetWidth(SheetFreeWidth(panel->Left(), TabSheet_Overzicht.Width()));
     Panel_Aandeel.SetHeight(SheetFreeHeight(0, TabSheet_Aandeel.Height(), StatusBar_Aandeel.Height()));
 }
 

@@ -57,6 +57,11 @@ int SheetFreeHeight(int panelHeight, int pageHeight, int barHeight)
     return pageHeight - panelHeight - barHeight;
 }
 
+int SheetFreeWidth(int left, int pageWidth)
+{
+    return pageWidth - left;
+}
+
 int NormalizedLabelHeight(int height, int tag)
 {
     if (tag != 0) return height;

@@ -26,6 +26,9 @@ int GridSideMargin(int screenFactor);
 int TabWidth(int windowWidth);
 // A page's height less its top panel (0 for none) and its status bar.
 int SheetFreeHeight(int panelHeight, int pageHeight, int barHeight);
+// The width that takes a control from its left edge to the page's right edge, where the
+// status bar below it ends.
+int SheetFreeWidth(int left, int pageWidth);
 // A label's height after the pass, by class: up to 20 pixels 18, up to 35 35, up to 40 40;
 // a higher label, and one whose tag is not 0, keeps its height.
 int NormalizedLabelHeight(int height, int tag);

@@ -1,6 +1,7 @@
 #include "controls/SumLineDBEdit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Windows1252.h"
 #include "forms/Canvas.h"
@@ -72,6 +73,15 @@ void TDBLineEdit::SetBounds(int left, int top, int width, int height)
 {
     InvalidateDecoration();
     DBEdit::SetBounds(left, top, width, height);
+    InvalidateDecoration();
+}
+
+void TDBLineEdit::ScaleFonts(double ratio)
+{
+    DBEdit::ScaleFonts(ratio);
+    InvalidateDecoration();
+    signSize_ = static_cast<int>(std::lround(signSize_ * ratio));
+    signHeight_ = static_cast<int>(std::lround(signHeight_ * ratio));
     InvalidateDecoration();
 }
 

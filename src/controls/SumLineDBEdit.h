@@ -40,6 +40,9 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
     void PaintOnParent(Canvas& canvas) override;
+    // The sign is a further font: its size and its height above the edit's bottom edge grow
+    // with the amount beside it, so that it stays level with the amount's text.
+    void ScaleFonts(double ratio) override;
 
 private:
     Font SignFont() const;

@@ -69,13 +69,18 @@ void DBEdit::LoadFromField()
     const Field* field = GetField();
     std::string text;
     if (field) text = hasFocus_ && FieldEditable() ? field->EditText() : field->DisplayText();
+    const bool firstValue = field && !showsField_;
+    showsField_ = field != nullptr;
     loading_ = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{loading_};
     modified_ = false;
+    const std::string before = Text();
     SetText(text);
+    // An empty field shown on an empty edit is a value shown all the same.
+    if (firstValue && Text() == before) Changed();
     if (hasFocus_) SelectAll();
 }
 

@@ -6,6 +6,8 @@
 // with a beep; Escape gives back the field's text. The text goes into
 // the field when the record is updated (a post gathering the controls' values) and when the
 // edit loses the focus; if that raises, the edit selects its text and keeps the focus.
+// OnChange runs when the shown text changes, and when a value of the field is first shown
+// after its set opens, even if the text stays as it was.
 
 #include <memory>
 #include <string>
@@ -61,6 +63,7 @@ private:
     std::string dataField_;
     bool modified_ = false;
     bool loading_ = false;
+    bool showsField_ = false;  // the text shown is the field's, not the closed set's blank
     bool hasFocus_ = false;
 };
 

@@ -9,6 +9,12 @@
 
 namespace scholing {
 
+namespace {
+
+constexpr Color DarkShadow{0, 0, 0};
+
+}  // namespace
+
 PageControl::PageControl(Control* parent, std::string name) : Control(parent, std::move(name))
 {
     SetAcceptsFocus(true);
@@ -119,14 +125,15 @@ Rect PageControl::PageRect() const
 Rect PageControl::TabRect(int index) const
 {
     int left = 2;
-    const int top = Height() - tabHeight_ - 4;
+    // Just below the page's raised edge, which the active tab alone covers.
+    const int top = Height() - tabHeight_ - 2;
     for (int i = 0; i < PageCount(); ++i) {
         int width = tabWidth_;
         if (width == 0) {
             Form* form = GetForm();
             width = (form ? form->GetApplication().GetBackend().MeasureText(pages_[i]->Caption(), GetFont()).width : 0) + 12;
         }
-        if (i == index) return Rect::FromBounds(left, top, width, tabHeight_ + 2);
+        if (i == index) return Rect::FromBounds(left, top, width, tabHeight_);
         left += width;
     }
     return {};
@@ -171,28 +178,46 @@ void PageControl::MouseLeave()
 void PageControl::Paint(Canvas& canvas)
 {
     canvas.FillRect({0, 0, Width(), Height()}, GetColor());
-    const Rect page = PageRect();
-    canvas.DrawBevel(page.Inflate(2, 2), BevelStyle::Raised);
-    for (int i = 0; i < PageCount(); ++i) {
-        Rect tab = TabRect(i);
-        const bool active = i == active_;
-        if (active) tab = tab.Inflate(2, 0).Offset(0, 0);
-        canvas.FillRect(tab, GetColor());
-        // A bottom tab: open at its top where it joins the page.
-        canvas.FillRect({tab.left, tab.top, tab.left + 1, tab.bottom - 1}, Canvas::ButtonHighlight);
-        canvas.FillRect({tab.left + 1, tab.bottom - 1, tab.right - 1, tab.bottom}, Canvas::ButtonShadow);
-        canvas.FillRect({tab.right - 1, tab.top, tab.right, tab.bottom - 1}, Canvas::ButtonShadow);
-        if (active) canvas.FillRect({tab.left + 1, tab.top - 2, tab.right - 1, tab.top + 1}, GetColor());
-        Font font = GetFont();
-        if (i == hotTab_ && !active) font.color = HotTrackColor;
-        const std::string& caption = pages_[i]->Caption();
-        const Size extent = canvas.TextExtent(caption, font);
-        canvas.Save();
-        canvas.IntersectClip(tab);
-        canvas.TextOut({tab.left + (tab.Width() - extent.width) / 2, tab.top + (tab.Height() - extent.height) / 2},
-                       caption, font, std::nullopt);
-        canvas.Restore();
-    }
+    for (int i = 0; i < PageCount(); ++i)
+        if (i != active_) PaintTab(canvas, i, TabRect(i));
+    // The page's edge runs along the tops of the other tabs and gives way to the active one.
+    const Rect edge = PageRect().Inflate(2, 2);
+    canvas.DrawEdge(edge, Canvas::ButtonHighlight, DarkShadow);
+    canvas.DrawEdge(edge.Inflate(-1, -1), GetColor(), Canvas::ButtonShadow);
+    if (active_ >= 0) PaintTab(canvas, active_, ActiveTabRect());
+}
+
+Rect PageControl::ActiveTabRect() const
+{
+    const Rect tab = TabRect(active_);
+    return {tab.left - 2, tab.top - 2, tab.right + 2, tab.bottom + 2};
+}
+
+void PageControl::PaintTab(Canvas& canvas, int index, const Rect& tab)
+{
+    const bool active = index == active_;
+    canvas.FillRect(tab, GetColor());
+    // Raised on the three sides away from the page, the corners at the bottom cut off; the
+    // active tab rises over the page's edge, so nothing parts the two.
+    canvas.FillRect({tab.left, tab.top, tab.left + 1, tab.bottom - 2}, Canvas::ButtonHighlight);
+    canvas.FillRect({tab.left + 1, tab.bottom - 2, tab.left + 2, tab.bottom - 1}, Canvas::ButtonHighlight);
+    canvas.FillRect({tab.left + 2, tab.bottom - 1, tab.right - 2, tab.bottom}, DarkShadow);
+    canvas.FillRect({tab.right - 2, tab.bottom - 2, tab.right - 1, tab.bottom - 1}, DarkShadow);
+    canvas.FillRect({tab.right - 1, tab.top, tab.right, tab.bottom - 2}, DarkShadow);
+    canvas.FillRect({tab.left + 2, tab.bottom - 2, tab.right - 2, tab.bottom - 1}, Canvas::ButtonShadow);
+    canvas.FillRect({tab.right - 2, tab.top, tab.right - 1, tab.bottom - 2}, Canvas::ButtonShadow);
+
+    Font font = GetFont();
+    if (index == hotTab_ && !active) font.color = HotTrackColor;
+    const std::string& caption = pages_[index]->Caption();
+    const Size extent = canvas.TextExtent(caption, font);
+    // An inactive tab's caption keeps clear of the page's edge above it.
+    const Rect shown = active ? tab : Rect{tab.left, tab.top + 2, tab.right, tab.bottom};
+    canvas.Save();
+    canvas.IntersectClip(shown);
+    canvas.TextOut({shown.left + (shown.Width() - extent.width) / 2, shown.top + (shown.Height() - extent.height) / 2},
+                   caption, font, std::nullopt);
+    canvas.Restore();
 }
 
 }  // namespace scholing

@@ -64,6 +64,10 @@ private:
     void AddPage(TabSheet& page);
     void RemovePage(TabSheet& page);
     void ChangeActivePage(int index);
+    // The active page's tab as it shows: two pixels wider on each side and lower than the
+    // others, and reaching over the page's edge.
+    Rect ActiveTabRect() const;
+    void PaintTab(Canvas& canvas, int index, const Rect& tab);
 
     std::vector<TabSheet*> pages_;
     int active_ = -1;

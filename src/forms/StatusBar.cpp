@@ -78,7 +78,7 @@ void StatusBar::Paint(Canvas& canvas)
             int x = rect.left + 2;
             if (panel.alignment == TextAlign::Center) x = rect.left + (rect.Width() - extent.width) / 2;
             if (panel.alignment == TextAlign::Right) x = rect.right - 2 - extent.width;
-            canvas.TextOut({x, rect.top + (rect.Height() - extent.height) / 2}, panel.text, GetFont(), std::nullopt);
+            canvas.TextOut({x, rect.top}, panel.text, GetFont(), std::nullopt);
         }
         canvas.Restore();
     }

@@ -1,8 +1,10 @@
 #pragma once
-// A bar of panels along an edge. A text panel shows its text; an owner-drawn panel is painted
-// by OnDrawPanel on a canvas that carries the bar's font and a solid brush in the button-face
-// colour, already filled. The last panel takes what is left of the width. Child controls (a
-// progress bar) are painted over the panels, and only bars that accept controls may hold them.
+// A bar of panels along an edge. A text panel shows its text at the top of the panel, where an
+// owner-drawn panel's handler draws at its rectangle's top-left corner, so that the texts of a
+// bar stand on one line however high it is. An owner-drawn panel is painted by OnDrawPanel on a
+// canvas that carries the bar's font and a solid brush in the button-face colour, already
+// filled. The last panel takes what is left of the width. Child controls (a progress bar) are
+// painted over the panels, and only bars that accept controls may hold them.
 
 #include <functional>
 #include <string>

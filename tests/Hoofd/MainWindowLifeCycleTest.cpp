@@ -22,7 +22,7 @@ TEST_F(MainWindowLifeCycleTest, CreationAppliesTheFiveSettingsInOrderWithTheirDe
         expectedReads.push_back(std::string(WindowInfoKey) + "|" + name);
     EXPECT_EQ(settings.Reads(), expectedReads);
     EXPECT_EQ(w.BoundsRect(), Rect::FromBounds(0, 0, 1024, 768)) << "the whole screen by default";
-    EXPECT_EQ(w.PageControl1.TabHeight(), 30);
+    EXPECT_EQ(w.PageControl1.TabHeight(), 27) << "the default 30, then the layout pass's";
     EXPECT_FALSE(w.GTDBForm1.KeepAspectRatio());
     EXPECT_EQ(w.GTDBForm1.Reference(), (Size{w.ClientWidth(), w.ClientHeight()})) << "rescaled to the new size";
     EXPECT_EQ(w.ToolBar.GetColor(), (Color{168, 168, 168}));
@@ -46,7 +46,7 @@ TEST_F(MainWindowLifeCycleTest, StoredSettingsSizeTheWindowAndTheTabs)
     for (const auto& s : stored) settings.SetInteger(WindowInfoKey, s.name, s.value);
     TFrm_Hoofd& w = Create();
     EXPECT_EQ(w.BoundsRect(), Rect::FromBounds(0, 0, 800, 600)) << "left and top give way to the move rule";
-    EXPECT_EQ(w.PageControl1.TabHeight(), 0);
+    EXPECT_EQ(w.PageControl1.TabHeight(), 27) << "the layout pass after the setting has the last word";
     EXPECT_GT(w.PageControl1.Width(), 630) << "the controls were rescaled with the window";
 }
 

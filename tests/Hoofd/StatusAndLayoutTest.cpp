@@ -1,10 +1,13 @@
 // The status bars, the sum-line rules and the layout pass as the window shows them, read from
 // its description and its painting.
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Hoofd/HoofdFixture.h"
+#include "environment/WindowSettings.h"
 #include "forms/WindowDescription.h"
 
 namespace scholing {
@@ -103,33 +106,100 @@ TEST_F(StatusAndLayoutTest, TheProgressBarLiesOverTheFourthPanelAndTheShareBarHa
     EXPECT_EQ(w.ProgressBar_Scholing.Parent(), &w.StatusBar_Scholing);
 }
 
-TEST_F(StatusAndLayoutTest, TheSumLinesDrawTheirRuleAndSignInWhiteOnTheBluePanel)
+TEST_F(StatusAndLayoutTest, TheSumLinesDrawTheirRuleAndSignInWhiteOnTheBluePanelWhateverTheirValue)
+{
+    household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
+                   "VALUES (1, 40, '1', 'N')");
+    for (const char* standardPeriod : {"NULL", "0", "250"}) {
+        household.Exec(std::string("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = ") + standardPeriod);
+        TFrm_Hoofd& w = Open();
+        ClickTab(w.TabSheet_Overzicht);
+        const RecordingDevice& paint = Native().PaintNow();
+        for (const TDBLineEdit* edit : {&w.DBLineEdit1, &w.DBLineEdit2}) {
+            SCOPED_TRACE(edit->Name() + " on SCHOOL_CAT3 " + standardPeriod);
+            const Rect r = edit->FormRect();
+            const int menu = w.MenuBarHeight();
+            const int y = r.bottom + edit->LineAfstand() + menu;
+            bool rule = false;
+            for (const PaintOperation& op : paint.Operations()) {
+                if (op.kind == PaintOperation::Kind::Line && op.color == White && op.rect.top == y &&
+                    op.rect.left == r.left + 2 && op.rect.right == r.right + 6)
+                    rule = true;
+            }
+            EXPECT_TRUE(rule) << "a white rule five pixels below the edit";
+            const PaintOperation* sign = nullptr;
+            for (const PaintOperation& op : paint.Operations())
+                if (op.kind == PaintOperation::Kind::Text && op.text == edit->Sign()) sign = &op;
+            ASSERT_NE(sign, nullptr);
+            EXPECT_EQ(sign->color, White);
+            EXPECT_EQ(sign->background, (Color{0, 106, 157}));
+            EXPECT_EQ(sign->rect.left, r.right + 12);
+        }
+        window.reset();
+        dataModule.CloseTables();
+    }
+}
+
+TEST_F(StatusAndLayoutTest, FromTheStartThePagesFillTheirRoomWhateverTheStoredTabHeight)
+{
+    const struct {
+        Size screen;
+        std::optional<int> tabHeight;  // stored; the cases without one come first
+    } cases[] = {{{1024, 768}, std::nullopt}, {{1920, 1080}, std::nullopt}, {{1920, 1080}, 12},
+                 {{1280, 1024}, 90},          {{800, 600}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + " TabHeight " +
+                     (c.tabHeight ? std::to_string(*c.tabHeight) : "none"));
+        backend.SetScreenSize(c.screen);
+        if (c.tabHeight) settings.SetInteger(WindowInfoKey, "TabHeight", *c.tabHeight);
+        TFrm_Hoofd& w = Open();
+        const int factor = c.screen.width / 640;
+        EXPECT_EQ(w.PageControl1.TabHeight(), 27 * factor);
+        EXPECT_EQ(w.Memo_Scholing.FormRect().bottom, w.StatusBar_Scholing.FormRect().top);
+        EXPECT_EQ(w.DBGrid_Scholing.FormRect().bottom + 5, w.Memo_Scholing.FormRect().top);
+        EXPECT_EQ(w.Panel_Overzicht1.FormRect().bottom, w.StatusBar_Overzicht.FormRect().top);
+        EXPECT_EQ(w.Panel_Overzicht2.Height(), w.Panel_Overzicht1.Height());
+        EXPECT_GE(w.Panel_Aandeel.FormRect().bottom, w.StatusBar_Aandeel.FormRect().top);
+        for (const Panel* panel : {&w.Panel_Info, &w.Panel_Overzicht2})
+            EXPECT_EQ(panel->FormRect().right, w.StatusBar_Overzicht.FormRect().right)
+                << panel->Name() << " reaches the page's right edge";
+        window.reset();
+        dataModule.CloseTables();
+    }
+}
+
+TEST_F(StatusAndLayoutTest, OnEveryScreenTheStatusTextsShareALineAndTheSumSignsStandLevelWithTheirAmounts)
 {
     household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
                    "VALUES (1, 40, '1', 'N')");
     household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = 250");
-    TFrm_Hoofd& w = Open();
-    ClickTab(w.TabSheet_Overzicht);
-    const RecordingDevice& paint = Native().PaintNow();
-    for (const TDBLineEdit* edit : {&w.DBLineEdit1, &w.DBLineEdit2}) {
-        SCOPED_TRACE(edit->Name());
-        const Rect r = edit->FormRect();
-        const int menu = w.MenuBarHeight();
-        const int y = r.bottom + edit->LineAfstand() + menu;
-        bool rule = false;
-        for (const PaintOperation& op : paint.Operations()) {
-            if (op.kind == PaintOperation::Kind::Line && op.color == White && op.rect.top == y &&
-                op.rect.left == r.left + 2 && op.rect.right == r.right + 6)
-                rule = true;
+    for (const Size screen : {Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        backend.SetScreenSize(screen);
+        TFrm_Hoofd& w = Open();
+        const PaintOperation* state = Native().PaintNow().FindText("Bladeren");
+        const PaintOperation* name = Native().LastPaint().FindText(" Belastingplichtige 1");
+        ASSERT_TRUE(state && name);
+        EXPECT_EQ(state->rect.top, name->rect.top) << "the text panel's text on the owner-drawn panels' line";
+
+        ClickTab(w.TabSheet_Overzicht);
+        const RecordingDevice& paint = Native().PaintNow();
+        for (const TDBLineEdit* edit : {&w.DBLineEdit1, &w.DBLineEdit2}) {
+            SCOPED_TRACE(edit->Name());
+            const Rect bounds = edit->FormRect().Offset(0, w.MenuBarHeight());
+            const std::vector<const PaintOperation*> texts = paint.TextsIn(bounds);
+            ASSERT_EQ(texts.size(), 1u) << "the amount";
+            const PaintOperation* sign = paint.FindText(edit->Sign());
+            ASSERT_NE(sign, nullptr);
+            const Rect amount = texts[0]->rect;
+            // A sign the size of the amount's type or larger, its middle within an eighth of
+            // that type's height of the amount's middle: a minus, not an underscore.
+            EXPECT_GE(sign->rect.Height(), amount.Height());
+            EXPECT_LE(std::abs((sign->rect.top + sign->rect.bottom) - (amount.top + amount.bottom)),
+                      amount.Height() / 4);
         }
-        EXPECT_TRUE(rule) << "a white rule five pixels below the edit";
-        const PaintOperation* sign = nullptr;
-        for (const PaintOperation& op : paint.Operations())
-            if (op.kind == PaintOperation::Kind::Text && op.text == edit->Sign()) sign = &op;
-        ASSERT_NE(sign, nullptr);
-        EXPECT_EQ(sign->color, White);
-        EXPECT_EQ(sign->background, (Color{0, 106, 157}));
-        EXPECT_EQ(sign->rect.left, r.right + 12);
+        window.reset();
+        dataModule.CloseTables();
     }
 }
 

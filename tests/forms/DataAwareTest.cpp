@@ -301,6 +301,32 @@ TEST_F(DBEditTest, TextTheFieldRefusesKeepsTheFocusWithTheTextSelected)
     EXPECT_NE(errors[0].find("1,2,3"), std::string::npos) << errors[0];
 }
 
+TEST_F(DBEditTest, TheFirstValueShownAfterTheSetOpensIsAChangeWhateverItsText)
+{
+    const struct {
+        const char* rows;
+        const char* shown;
+    } cases[] = {
+        {"", ""},
+        {"INSERT INTO \"Algemeen.db\" (KEUZE) VALUES ('N')", ""},
+        {"INSERT INTO \"Algemeen.db\" (AANDEEL, KEUZE) VALUES (50, 'N')", "50"},
+    };
+    int changes = 0;
+    ui.shareEdit.OnChange = [&](Control&) { ++changes; };
+    for (const auto& c : cases) {
+        database.Exec("DELETE FROM \"Algemeen.db\"");
+        if (*c.rows) database.Exec(c.rows);
+        changes = 0;
+        database.general.Open();
+        EXPECT_EQ(ui.shareEdit.Text(), c.shown) << c.rows;
+        EXPECT_EQ(changes, 1) << c.rows;
+        EXPECT_FALSE(ui.shareEdit.Modified()) << c.rows;
+        database.general.Refresh();
+        EXPECT_EQ(changes, 1) << "the same value shown again is no change: " << c.rows;
+        database.general.Close();
+    }
+}
+
 TEST_F(DBEditTest, AReadOnlyEditRefusesTyping)
 {
     ShowShare("50");

@@ -1,7 +1,10 @@
 // The test form driven on the headless backend: focus order, the routing of keys and typed
-// characters, errors in handlers, and the page control's events.
+// characters, errors in handlers, the page control's events, and the classic look of its tabs
+// and status bar in pixels.
 
 #include "base/Errors.h"
+#include "forms/ClassicLook.h"
+#include "forms/ImageSurface.h"
 #include "forms/TestFormFixture.h"
 
 namespace scholing {
@@ -128,6 +131,26 @@ TEST_F(TestFormTest, AChangingHandlerMayRefuseAndAnEditThatCannotBeLeftKeepsTheP
     Type("\x1b");
     Ctrl(Key::Tab);
     EXPECT_EQ(ui.pages.ActivePageIndex(), 2);
+}
+
+TEST_F(TestFormTest, TheActiveTabIsRaisedAndJoinedToItsPageAndTheStatusTextsShareALine)
+{
+    const Size sizes[] = {{630, 479}, {1008, 766}, {1914, 1055}};
+    ui.form.ShowForm();
+    for (const Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ui.form.SetClientSize(size.width, size.height);
+        for (int page = 0; page < ui.pages.PageCount(); ++page) {
+            ui.pages.SetActivePageIndex(page);
+            ImageSurface surface(ui.form.Native().SurfaceSize());
+            const Rect all = Rect::FromBounds(0, 0, surface.GetSize().width, surface.GetSize().height);
+            Canvas canvas(surface, all);
+            ui.form.PaintSurface(canvas, all);
+            const test::SurfacePixel pixel = [&](Point p) { return surface.PixelAt(p); };
+            test::ExpectTheActiveTabJoinsItsPage(ui, pixel);
+            if (page == 0) test::ExpectTheStatusTextsStandOnOneLine(ui, pixel);
+        }
+    }
 }
 
 TEST_F(TestFormTest, DeferredActionsRunAfterTheInputBeingHandled)

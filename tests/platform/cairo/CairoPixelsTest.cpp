@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "forms/Canvas.h"
+#include "forms/ClassicLook.h"
 #include "forms/TestFormFixture.h"
 #include "platform/cairo/CairoSurface.h"
 
@@ -133,6 +134,21 @@ TEST_F(FormPixelsTest, PanelsShowTheirColoursAndCaptions)
     EXPECT_EQ(surface->PixelAt({info.right - 5, info.top + 10}), TestForm::Red);
     EXPECT_TRUE(AnyPixel(*surface, {info.left, info.top, info.left + 90, info.bottom}, TestForm::White))
         << "the caption, left-aligned";
+}
+
+TEST_F(FormPixelsTest, TheActiveTabIsRaisedAndJoinedToItsPageAndTheStatusTextsShareALine)
+{
+    for (const Size size : {Size{630, 479}, Size{1008, 766}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ui.form.SetClientSize(size.width, size.height);
+        for (int page = 0; page < ui.pages.PageCount(); ++page) {
+            ui.pages.SetActivePageIndex(page);
+            const auto surface = Render();
+            const test::SurfacePixel pixel = [&](Point p) { return surface->PixelAt(p); };
+            test::ExpectTheActiveTabJoinsItsPage(ui, pixel);
+            if (page == 0) test::ExpectTheStatusTextsStandOnOneLine(ui, pixel);
+        }
+    }
 }
 
 TEST_F(FormPixelsTest, AScreenshotIsAPngOfTheWholeSurface)

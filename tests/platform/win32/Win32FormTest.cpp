@@ -7,6 +7,7 @@
 
 
 #include "environment/Scaffolding.h"
+#include "forms/ClassicLook.h"
 #include "forms/Playback.h"
 #include "forms/PngWriter.h"
 #include "forms/RecordedTestForm.h"
@@ -113,8 +114,15 @@ TEST(Win32FormTest, TheScreenshotIsWhatTheWindowShows)
     const Point memo = real.ui.memo.FormRect().Center() + Point{0, real.ui.form.MenuBarHeight()};
     for (const Point p : {menuBar, line, memo})
         EXPECT_EQ(GetPixel(dc, p.x, p.y), ToCOLORREF(Image::ColorOf(shown.At(p.x, p.y)))) << p.x << "," << p.y;
-    ReleaseDC(hwnd, dc);
     EXPECT_EQ(Image::ColorOf(shown.At(memo.x, memo.y)), (Color{0, 106, 157})) << "the memo's own colour";
+    // What GDI drew on the screen.
+    const test::SurfacePixel pixel = [&](Point p) {
+        const COLORREF c = GetPixel(dc, p.x, p.y);
+        return Color{GetRValue(c), GetGValue(c), GetBValue(c)};
+    };
+    test::ExpectTheActiveTabJoinsItsPage(real.ui, pixel);
+    test::ExpectTheStatusTextsStandOnOneLine(real.ui, pixel);
+    ReleaseDC(hwnd, dc);
 }
 
 TEST(Win32FormTest, PlaybackAnswersTheMessageBoxesOfARealWindow)

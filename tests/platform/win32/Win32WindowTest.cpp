@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "platform/win32/Win32TestSupport.h"
@@ -294,6 +297,60 @@ TEST_F(Win32WindowTest, WhatAPaintingMarksDirtyIsPaintedToo)
     EXPECT_EQ(GetPixel(dc, 150, 150), RGB(0, 0, 200)) << "the part marked while painting";
     EXPECT_EQ(GetPixel(dc, 150, 50), RGB(255, 255, 255));
     ReleaseDC(Hwnd(), dc);
+}
+
+// The dark pixels the system drew in the close box, in window coordinates.
+std::vector<Point> CloseBoxMarks(HWND hwnd)
+{
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    const int frame = GetSystemMetrics(SM_CXFIXEDFRAME);
+    const int right = outer.right - outer.left - frame;
+    const int left = right - GetSystemMetrics(SM_CXSIZE);
+    const int bottom = frame + GetSystemMetrics(SM_CYCAPTION);
+    std::vector<Point> marks;
+    const HDC dc = GetWindowDC(hwnd);
+    for (int y = frame; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) marks.push_back({x, y});
+        }
+    }
+    ReleaseDC(hwnd, dc);
+    return marks;
+}
+
+// The share of marks whose mirror image, across the middle of all marks, is a mark too.
+double MirroredShare(const std::vector<Point>& marks, bool acrossVertical)
+{
+    if (marks.empty()) return 0;
+    Rect box{marks[0].x, marks[0].y, marks[0].x, marks[0].y};  // inclusive
+    for (Point p : marks)
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    int mirrored = 0;
+    for (Point p : marks) {
+        const Point image =
+            acrossVertical ? Point{box.left + box.right - p.x, p.y} : Point{p.x, box.top + box.bottom - p.y};
+        if (std::find(marks.begin(), marks.end(), image) != marks.end()) ++mirrored;
+    }
+    return static_cast<double>(mirrored) / static_cast<double>(marks.size());
+}
+
+std::string Picture(const std::vector<Point>& marks)
+{
+    std::string picture;
+    for (Point p : marks) picture += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    return picture;
+}
+
+TEST_F(Win32WindowTest, TheCloseBoxShowsACrossAndNoLetter)
+{
+    ShowAndSettle();
+    const std::vector<Point> marks = CloseBoxMarks(Hwnd());
+    ASSERT_GE(marks.size(), 6u) << "a symbol in the close box";
+    // A cross is its own mirror image both ways; the letter the symbol font stands for, "r", is not.
+    EXPECT_GE(MirroredShare(marks, true), 0.8) << Picture(marks);
+    EXPECT_GE(MirroredShare(marks, false), 0.8) << Picture(marks);
 }
 
 TEST_F(Win32WindowTest, AnErrorOfAHandlerIsRaisedOnceTheSystemHasReturned)

@@ -7,6 +7,7 @@
 
 
 #include "environment/Scaffolding.h"
+#include "forms/ClassicLook.h"
 #include "forms/Playback.h"
 #include "forms/RecordedTestForm.h"
 #include "forms/Transcript.h"
@@ -146,6 +147,9 @@ TEST(X11FormTest, TheScreenshotIsWhatTheWindowShows)
     EXPECT_EQ(differing, 0);
     const Point memo = real.ui.memo.FormRect().Center() + Point{0, real.ui.form.MenuBarHeight()};
     EXPECT_EQ(Image::ColorOf(shown.At(memo.x, memo.y)), (Color{0, 106, 157})) << "the memo's own colour";
+    const test::SurfacePixel pixel = [&](Point p) { return Image::ColorOf(shown.At(p.x, p.y)); };
+    test::ExpectTheActiveTabJoinsItsPage(real.ui, pixel);
+    test::ExpectTheStatusTextsStandOnOneLine(real.ui, pixel);
 }
 
 TEST(X11FormTest, PlaybackDrivesTheRealWindowAndAnswersItsMessageBoxes)
