@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "DataModule/DeductionComputation.h"
 #include "base/ErrorTrap.h"
@@ -166,6 +167,20 @@ void TDataModule1::OpenAndLinkTables(const CallValues& call)
 std::shared_ptr<Database> TDataModule1::Connection() const
 {
     return Database::ForAlias(Alias, session_.NetworkControlDirectory());
+}
+
+void TDataModule1::FollowOtherWriters()
+{
+    if (!linked_) return;
+    try {
+        if (Connection()->NoteOtherWriters()) totalsUpToDate_ = false;
+        followingFailed_ = false;
+    } catch (const std::exception& error) {
+        // Not knowing counts as a change. A fault that lasts is told once: each box would
+        // otherwise bring another event, and another box.
+        totalsUpToDate_ = false;
+        if (!std::exchange(followingFailed_, true)) messages_.Show(error.what(), MessageIcon::Error, MessageButtons::Ok);
+    }
 }
 
 void TDataModule1::CloseTables()

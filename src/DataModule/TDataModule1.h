@@ -61,6 +61,11 @@ public:
     bool TablesLinked() const { return linked_; }
     // Closes every open set.
     void CloseTables();
+    // Called before each user event: when another program has written to the household since,
+    // every set reads its rows anew at its next move or painting and the totals count as
+    // stale. Raises nothing: a file that cannot be asked is reported, once while the fault
+    // lasts, and asked again at the next event.
+    void FollowOtherWriters();
     // The connection of the alias every set and the query work on, for a transaction across
     // them.
     std::shared_ptr<Database> Connection() const;
@@ -106,6 +111,7 @@ private:
     CallValues call_;  // of the call the tables were last opened for
     bool totalsUpToDate_ = true;
     bool linked_ = false;
+    bool followingFailed_ = false;  // the last FollowOtherWriters could not ask the file
 };
 
 }  // namespace scholing

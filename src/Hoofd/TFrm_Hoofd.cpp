@@ -3,6 +3,7 @@
 #include "DataModule/PendingEdits.h"
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/IconFile.h"
+#include "base/ErrorTrap.h"
 #include "base/Errors.h"
 #include "calculation/CategoryTotals.h"
 #include "controls/ExpenseGrid.h"
@@ -117,6 +118,7 @@ TFrm_Hoofd::~TFrm_Hoofd()
     dataModule_.OnExpenseStateChange = nullptr;
     dataModule_.OnShareStateChange = nullptr;
     GetApplication().OnException = nullptr;
+    GetApplication().BeforeEachEvent = nullptr;
 }
 
 void TFrm_Hoofd::BindEvents()
@@ -125,6 +127,8 @@ void TFrm_Hoofd::BindEvents()
     dataModule_.OnInfoText = [this](const std::string& text) { RichEdit1.SetText(text); };
     dataModule_.OnExpenseStateChange = [this](const Table& t) { DtSrc_Pga_ScholingStateChange(t); };
     dataModule_.OnShareStateChange = [this](const Table& t) { DtSrc_ScholingAlgStateChange(t); };
+    // Another adviser may have the same household open.
+    GetApplication().BeforeEachEvent = [this] { dataModule_.FollowOtherWriters(); };
 
     OnCreate = [this](Form& f) { FormCreate(f); };
     OnShow = [this](Form& f) { FormShow(f); };
@@ -207,7 +211,12 @@ void TFrm_Hoofd::FormShow(Form& sender)
     PageControl1.SetActivePageIndex(0);
     FitGridRowsToItsFont();
     dataModule_.OpenAndLinkTables(call_);
-    if (dataModule_.TablesLinked()) DBGrid_Scholing.SetFocus();
+    if (dataModule_.TablesLinked()) {
+        RunTrapped({"Fout in berekening Studiekosten"}, GetApplication(), [this] {
+            dataModule_.SetTotalsUpToDate(Totals().StoredTotalsFollowLines());
+        });
+        DBGrid_Scholing.SetFocus();
+    }
     // A grid without lines paints no cell to write the memo.
     ShowExpenseHelp();
 }
@@ -227,12 +236,17 @@ void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
     PendingEdits(dataModule_).PostWith([this] { Reaggregate(); });
 }
 
+CategoryTotals TFrm_Hoofd::Totals()
+{
+    return CategoryTotals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
+        ShowReaggregationProgress(position, maximum);
+    });
+}
+
 bool TFrm_Hoofd::Reaggregate()
 {
     try {
-        CategoryTotals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
-            ShowReaggregationProgress(position, maximum);
-        }).Reaggregate();
+        Totals().Reaggregate();
     } catch (const IntegerOverflowError&) {
         // Stored, but too large to read back: reported, and no reason to stay.
         ReportTotalsOutOfRange();

@@ -11,6 +11,7 @@
 
 #include "Hoofd/HoofdSurroundings.h"
 #include "base/CallValues.h"
+#include "calculation/CategoryTotals.h"
 #include "controls/AdvStatusBar.h"
 #include "controls/CaptionToolBar.h"
 #include "controls/SumLineDBEdit.h"
@@ -200,6 +201,7 @@ private:
     // money cannot hold refuse nothing: refusing the page change or the close over them would
     // keep the user in the window for good. False when the totals could not be stored.
     bool Reaggregate();
+    CategoryTotals Totals();
     // Once a call: the same totals fail on every read after the first.
     void ReportTotalsOutOfRange();
     void ShowReaggregationProgress(int position, int maximum);

@@ -51,9 +51,7 @@ void TFrm_Hoofd::FormClose(Form&)
     // Posts what is pending, makes the totals anew from the stored lines and writes the host's
     // totals, all in one transaction; the tables close after it.
     StoreBeforeLeaving([this] {
-        CategoryTotals totals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
-            ShowReaggregationProgress(position, maximum);
-        });
+        CategoryTotals totals = Totals();
         const ResultWriteBack::Outcome outcome = ResultWriteBack(dataModule_, GetApplication()).WriteBackAndClose(totals);
         if (outcome.totalsOutOfRange) ReportTotalsOutOfRange();
         return outcome.stored;

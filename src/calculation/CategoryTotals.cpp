@@ -6,14 +6,47 @@
 
 #include "DataModule/TDataModule1.h"
 #include "base/ErrorTrap.h"
+#include "tablestore/Database.h"
+#include "tablestore/Statement.h"
 #include "tablestore/Transaction.h"
 
 namespace scholing {
+
+namespace {
+
+struct Entry {
+    const char* totalField;
+    const char* condition;
+};
+
+// In the order the statements run; category "5" feeds SCHOOL_CAT3.
+constexpr Entry Entries[CategoryTotals::StatementCount] = {
+    {"SCHOOL_CAT1", "CAT = \"1\""}, {"SCHOOL_CAT2", "CAT = \"2\""}, {"SCHOOL_CAT3", "CAT = \"5\""},
+    {"SCHOOL_CAT4", "CAT = \"4\""}, {"SCHOOL_CAT6", "CAT = \"6\""}, {"SCHOOL_CAT7", "CAT = \"7\""},
+};
+
+}  // namespace
 
 CategoryTotals::CategoryTotals(TDataModule1& dataModule, const CallValues& call, MessageBoxService& messages,
                                Progress progress)
     : dataModule_(dataModule), call_(call), messages_(messages), progress_(std::move(progress))
 {
+}
+
+bool CategoryTotals::StoredTotalsFollowLines()
+{
+    std::string differing;
+    for (const Entry& entry : Entries) {
+        if (!differing.empty()) differing += " OR ";
+        differing += std::string(entry.totalField) + " IS NOT (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\" WHERE " +
+                     entry.condition + " AND ID = ?1 AND AANGEVER = ?2)";
+    }
+    Statement check = dataModule_.Connection()->Prepare(
+        "SELECT COUNT(*) FROM \"Tot_Pga.db\" WHERE ID = ?1 AND (" + differing + ")", "lezen van tabel 'Tot_Pga.db'");
+    check.BindAt(1, std::int64_t{call_.belastingplichtigeId});
+    check.BindAt(2, std::to_string(call_.aangeverNr));
+    check.Step();
+    return check.Integer(0) == 0;
 }
 
 void CategoryTotals::Reaggregate()
@@ -37,14 +70,6 @@ void CategoryTotals::Finish(bool applied)
 
 void CategoryTotals::RunStatements()
 {
-    // In the order the statements run; category "5" feeds SCHOOL_CAT3.
-    const struct {
-        const char* totalField;
-        const char* condition;
-    } entries[StatementCount] = {
-        {"SCHOOL_CAT1", "CAT = \"1\""}, {"SCHOOL_CAT2", "CAT = \"2\""}, {"SCHOOL_CAT3", "CAT = \"5\""},
-        {"SCHOOL_CAT4", "CAT = \"4\""}, {"SCHOOL_CAT6", "CAT = \"6\""}, {"SCHOOL_CAT7", "CAT = \"7\""},
-    };
     const std::string summedField = "BEDRAG";
 
     int position = 0;
@@ -54,7 +79,7 @@ void CategoryTotals::RunStatements()
         // All six totals or none: a failure rolls back the statements already applied.
         Transaction transaction(dataModule_.Connection());
         Query& query = dataModule_.Qry_Totalen;
-        for (const auto& entry : entries) {
+        for (const Entry& entry : Entries) {
             query.SQL().clear();
             query.SQL().push_back(std::string("UPDATE \"Tot_Pga.db\" SET ") + entry.totalField + " = (SELECT SUM (" +
                                   summedField + ") FROM \"Pga_Scholings.db\"");

@@ -28,6 +28,11 @@ public:
 
     static constexpr int StatementCount = 6;
 
+    // Whether the totals stored for the taxpayer are the sums of the declarant's stored lines
+    // now (a taxpayer without a totals row has nothing to follow). One read, no write: the
+    // tables of a call are opened on totals another call, another program or a crash may have
+    // left behind.
+    bool StoredTotalsFollowLines();
     // Nothing while the totals are up to date; otherwise Apply, a failure reported.
     void Reaggregate();
     // The six statements whatever the flag says; a failure is raised. Totals money cannot

@@ -54,6 +54,9 @@ public:
     // Runs action, catching everything it raises. When the outermost dispatch ends, the
     // deferred actions run.
     void Dispatch(const std::function<void()>& action) noexcept;
+    // Runs at the start of every outermost dispatch, before its action: what the handlers of
+    // an event see is brought up to date first. Must not raise.
+    std::function<void()> BeforeEachEvent;
     // What happens to an error no handler caught.
     std::function<void(const std::exception&)> OnException;
     void HandleException(const std::exception& error);

@@ -151,6 +151,8 @@ Database::Database(std::string path, bool create, std::string networkControlDire
         Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL", "openen van de database");
         // Opening is lazy; reading the schema tells a file that is not a database at once.
         Execute("SELECT count(*) FROM sqlite_schema", "openen van de database");
+        // What other programs write from now on is told apart from what was there.
+        NoteOtherWriters();
     } catch (...) {
         for (auto& entry : statements_) sqlite3_finalize(entry.second.statement);
         sqlite3_close(handle_);
@@ -260,7 +262,26 @@ Database::ChangeStamp Database::ChangeCount(const std::string& table) const
     const auto found = changesByTable_.find(table);
     // The hook does not hear a table emptied at once; the engine's count of changes does.
     return {found == changesByTable_.end() ? 0 : found->second, sqlite3_total_changes64(handle_) - placedChanges_,
-            rollbacks_};
+            rollbacks_, otherWrites_};
+}
+
+bool Database::NoteOtherWriters()
+{
+    // Changes only by other connections' commits; this connection's own do not count.
+    std::int64_t now = 0;
+    try {
+        Statement version = Prepare("PRAGMA data_version", "lezen van de database");
+        version.Step();
+        now = version.Integer(0);
+    } catch (...) {
+        // Not knowing counts as a change.
+        ++otherWrites_;
+        throw;
+    }
+    if (now == dataVersion_) return false;
+    dataVersion_ = now;
+    ++otherWrites_;
+    return true;
 }
 
 std::int64_t Database::LastInsertRowid() const

@@ -65,15 +65,21 @@ public:
     // A fixed script of statements without parameters.
     void Execute(const std::string& sql, const std::string& what);
 
-    // What the connection has changed in a table: the rows inserted, changed or deleted in it,
-    // the changes it cannot place in a table (a table emptied at once) and the rollbacks. A
-    // table's cached rows are valid while its stamp stays the same, whatever other tables get.
+    // What has changed in a table: the rows the connection inserted, changed or deleted in
+    // it, the changes it cannot place in a table (a table emptied at once), its rollbacks, and
+    // the writes of other connections it has noticed. A table's cached rows are valid while
+    // its stamp stays the same, whatever other tables get.
     struct ChangeStamp {
         std::int64_t table = -1;
         std::int64_t unplaced = 0;
         std::int64_t rollbacks = 0;
+        std::int64_t others = 0;
         bool operator==(const ChangeStamp&) const = default;
     };
+    // Asks the file whether another connection (another program) has written since the last
+    // time; if so, every cached row, count and ordinal counts as changed. True when it had. A
+    // failure to ask counts as a change too, and is raised.
+    bool NoteOtherWriters();
     ChangeStamp ChangeCount(const std::string& table) const;
     std::int64_t LastInsertRowid() const;
     int Changes() const;
@@ -113,6 +119,8 @@ private:
     bool inTransaction_ = false;  // a Transaction holds the connection
     Transaction* innermost_ = nullptr;
     std::int64_t rollbacks_ = 0;  // rows a rollback restored are changes too
+    std::int64_t dataVersion_ = 0;  // the file's, when other writers were last asked about
+    std::int64_t otherWrites_ = 0;  // times another connection was found to have written
 };
 
 }  // namespace scholing

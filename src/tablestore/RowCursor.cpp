@@ -183,14 +183,19 @@ bool RowCursor::Load(int ordinal)
     if (ordinal < 0) return false;
     if (held()) return true;
     if (!current_) return false;
-    // From the current row, whose key finds its neighbours without a scan from the top.
-    const int at = Ordinal();
-    if (ordinal > at) {
-        const int skip = std::max(0, ordinal - at - Block);
-        TakeForward(table_.After(*current_, Block, skip), at + 1 + skip, false);
-    } else {
-        const int skip = std::max(0, at - ordinal - Block);
-        TakeBackward(table_.Before(*current_, Block, skip), at - 1 - skip, false);
+    // A miss may come from an ordinal kept from before another program's write: counted
+    // anew, once.
+    for (int attempt = 0; attempt < 2 && !held(); ++attempt) {
+        if (attempt > 0) Forget();
+        // From the current row, whose key finds its neighbours without a scan from the top.
+        const int at = Ordinal();
+        if (ordinal > at) {
+            const int skip = std::max(0, ordinal - at - Block);
+            TakeForward(table_.After(*current_, Block, skip), at + 1 + skip, false);
+        } else {
+            const int skip = std::max(0, at - ordinal - Block);
+            TakeBackward(table_.Before(*current_, Block, skip), at - 1 - skip, false);
+        }
     }
     return held();
 }

@@ -669,9 +669,10 @@ Table::RowView::RowView(Table& table, int row) : table_(table), previous_(table.
     if (current) {
         values_ = table_.buffer_;
     } else {
+        // A row another program took away since the set counted its rows shows empty until
+        // the set reads its rows again.
         auto found = table_.cursor_->Peek(stored);
-        if (!found) table_.Fail("rij " + std::to_string(row) + " bestaat niet");
-        values_ = std::move(found->values);
+        values_ = found ? std::move(found->values) : std::vector<FieldValue>(table_.fields_.size());
     }
     table_.view_ = &values_;
 }

@@ -1,6 +1,7 @@
 // Changing pages: captions, focus, the re-aggregation on leaving the expense page, the
 // double-threshold rule for the overview and its amounts; the focus and sum-line rules.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,21 +92,47 @@ TEST_F(MainWindowPagesTest, EmptyAmountsOfTheOverviewShowZeroExceptFour)
         EXPECT_EQ(empty->Text(), "") << empty->Name();
 }
 
-TEST_F(MainWindowPagesTest, LeavingTheExpensePageReaggregatesOnlyAfterAChange)
+TEST_F(MainWindowPagesTest, LeavingTheExpensePageReaggregatesOnlyWhenTheTotalsDoNotFollowTheLines)
 {
     household.AddTaxpayer(1);
     household.AddLine(1, "1", 700, "1");
     household.AddTotals(1);
+    household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT1 = 700");
+    TFrm_Hoofd& w = Open();
+    const int designMaximum = w.ProgressBar_Scholing.Max();
+    ASSERT_NE(designMaximum, 6);
+    ClickTab(w.TabSheet_Aandeel);
+    EXPECT_EQ(w.ProgressBar_Scholing.Max(), designMaximum) << "the stored totals follow the lines";
+
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        double total;
+    } changes[] = {
+        {"a line changed in the window", [&] { dataModule.SetTotalsUpToDate(false); }, 700},
+        {"a line another program stored",
+         [&] { household.AddLine(1, "1", 100, "1"); }, 800},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        ClickTab(w.TabSheet_Scholing);
+        change.meanwhile();
+        ClickTab(w.TabSheet_Aandeel);
+        EXPECT_EQ(StoredTotal("SCHOOL_CAT1"), change.total);
+        EXPECT_EQ(w.ProgressBar_Scholing.Position(), 0) << "back to empty at the end";
+        EXPECT_EQ(w.ProgressBar_Scholing.Max(), 6);
+    }
+}
+
+TEST_F(MainWindowPagesTest, TotalsLeftBehindStaleAreMadeAnewAtTheFirstPageChange)
+{
+    household.AddTaxpayer(1);
+    household.AddLine(1, "1", 700, "1");
+    household.AddTotals(1);  // a crash, or the other declarant's call, left them null
+    dataModule.SetTotalsUpToDate(true);
     TFrm_Hoofd& w = Open();
     ClickTab(w.TabSheet_Aandeel);
-    EXPECT_EQ(StoredTotal("SCHOOL_CAT1"), std::nullopt) << "nothing changed since the last re-aggregation";
-
-    ClickTab(w.TabSheet_Scholing);
-    dataModule.SetTotalsUpToDate(false);
-    ClickTab(w.TabSheet_Aandeel);
     EXPECT_EQ(StoredTotal("SCHOOL_CAT1"), 700.0);
-    EXPECT_EQ(w.ProgressBar_Scholing.Position(), 0) << "back to empty at the end";
-    EXPECT_EQ(w.ProgressBar_Scholing.Max(), 6);
 }
 
 TEST_F(MainWindowPagesTest, ALineStillBeingTypedCountsWhenAnotherTabIsClicked)

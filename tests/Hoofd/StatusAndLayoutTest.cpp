@@ -172,6 +172,7 @@ TEST_F(StatusAndLayoutTest, OnEveryScreenTheStatusTextsShareALineAndTheSumSignsS
 {
     household.Exec("INSERT INTO \"Pga_ScholingsAlg.db\" (ID, AANDEELPARTNER, AANGEVER, DUBBELE_DREMPEL) "
                    "VALUES (1, 40, '1', 'N')");
+    household.AddLine(1, "5", 250, "1");
     household.Exec("UPDATE \"Tot_Pga.db\" SET SCHOOL_CAT3 = 250");
     for (const Size screen : {Size{1024, 768}, Size{1280, 1024}, Size{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
