@@ -224,22 +224,39 @@ private:
             --plan.actionsLeft;
             plan.lines = Action();
         }
-        std::string line = plan.lines.front();
+        const std::size_t skipped = calls.Skipped().size();
+        if (!calls.Perform(who, NextLine(calls.State(who), plan))) return false;
+        // A page that did not open: the rest of what was meant for it goes too.
+        if (calls.Skipped().size() != skipped) plan.lines.clear();
+        GiveUpADeletedLine(calls, who);
+        return true;
+    }
+
+    // The plan's next line; a Settle plays what the state asks for until the lines are browsed.
+    std::string NextLine(const CallState& state, CallPlan& plan)
+    {
+        const std::string line = plan.lines.front();
         if (line != Settle) {
             plan.lines.pop_front();
-            const std::size_t skipped = calls.Skipped().size();
-            if (!calls.Perform(who, line)) return false;
-            // A page that did not open: the rest of what was meant for it goes too.
-            if (calls.Skipped().size() != skipped) plan.lines.clear();
-            return true;
+            return line;
         }
-        const CallState& state = calls.State(who);
         if (state.lines == DataSetState::Browse || ++settling_ > 4) {
             plan.lines.pop_front();
             settling_ = 0;
-            return calls.Perform(who, "key Escape");
+            return "key Escape";
         }
-        return calls.Perform(who, state.modified ? "key Down" : "key Escape");
+        return state.modified ? "key Down" : "key Escape";
+    }
+
+    // Told that another program deleted the line being changed, the user gives the change up.
+    void GiveUpADeletedLine(const TwoCalls& calls, int who)
+    {
+        for (const std::string& box : calls.LastBoxes(who)) {
+            if (box.rfind("Tbl_Pga_Scholing:", 0) == 0 && box.find(LineDeletedMeanwhile) != std::string::npos) {
+                plans_[who].lines.insert(plans_[who].lines.begin(), {"key Escape", "key Escape"});
+                return;
+            }
+        }
     }
 
     bool End(TwoCalls& calls, int who)

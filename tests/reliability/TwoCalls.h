@@ -82,6 +82,7 @@ public:
     bool Close(int who, const std::string& line);
 
     const CallState& State(int who) const { return states_[who]; }
+    const std::vector<std::string>& LastBoxes(int who) const { return lastBoxes_[who]; }
     bool Stopped() const { return stopped_; }
     // The checks of the file after the last close.
     void CheckEnd();
