@@ -12,6 +12,7 @@
 #include "environment/EnvironmentDoubles.h"
 #include "environment/Scaffolding.h"
 #include "forms/Transcript.h"
+#include "tablestore/Database.h"
 
 namespace scholing {
 namespace {
@@ -56,8 +57,11 @@ TEST_F(PosixShellTest, NothingStartsWithoutAnExecutableAtThatPath)
 
 TEST_F(PosixShellTest, AStartedProgramInheritsNoFileTheLibraryKeepsOpen)
 {
+    // What a call keeps open while a calculator or the help starts: its transcript and the
+    // household's database.
     const std::string transcript = folder_.File("transcript.txt");
     const Transcript open(transcript);
+    const auto database = Database::ForDirectory(folder_.Text(), true);
     // The program lists where its descriptors lead, then moves the list into place whole.
     const std::string program = folder_.File("lister");
     test::WriteTextFile(program, "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done >\"$0.tmp\"\n"
@@ -67,7 +71,10 @@ TEST_F(PosixShellTest, AStartedProgramInheritsNoFileTheLibraryKeepsOpen)
     ASSERT_TRUE(test::AppearsWithin(program + ".fds"));
     const std::vector<std::string> inherited = ReadLines(program + ".fds");
     EXPECT_NE(std::find(inherited.begin(), inherited.end(), "/dev/null"), inherited.end()) << "its standard input";
-    EXPECT_EQ(std::find(inherited.begin(), inherited.end(), fs::canonical(transcript).string()), inherited.end());
+    for (const std::string& file : {transcript, folder_.File(Database::FileName)}) {
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(std::find(inherited.begin(), inherited.end(), fs::canonical(file).string()), inherited.end()) << file;
+    }
 }
 
 TEST(DesktopCalculatorTest, TheFirstInstalledDesktopCalculatorIsTheOnlyOneStarted)
