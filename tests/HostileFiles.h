@@ -184,7 +184,8 @@ inline std::optional<std::string> ReturnsWithinLimit(const std::function<std::st
     std::string report;
     const auto deadline = std::chrono::steady_clock::now() + HostileTimeLimit;
     for (bool open = true; open;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd wait{child.reports, POLLIN, 0};
         const int ready = left.count() > 0 ? poll(&wait, 1, static_cast<int>(left.count())) : 0;
         if (ready < 0 && errno == EINTR) continue;

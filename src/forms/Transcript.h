@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "base/RegularFile.h"
 #include "base/MessageBoxService.h"
+#include "base/RegularFile.h"
 
 namespace scholing {
 

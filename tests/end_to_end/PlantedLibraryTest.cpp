@@ -71,7 +71,8 @@ TEST(PlantedLibraryTest, AnOleaccInTheHostsFolderIsNeverLoadedIntoTheHost)
     HostSession session;
     ASSERT_EQ(session.Init().exitCode, 0);
     const fs::path folder = UniqueDirectory("scholing-planted");
-    for (const char* file : {"scholing-host.exe", "Scholing.dll"}) fs::copy_file(TestProgramFolder() / file, folder / file);
+    for (const char* file : {"scholing-host.exe", "Scholing.dll"})
+        fs::copy_file(TestProgramFolder() / file, folder / file);
     fs::copy_file(SCHOLING_PLANTED_OLEACC, folder / "oleacc.dll");
     SetEnvironment("SCHOLING_PLAYBACK", "");  // real input: this test closes the window
     const PreferredFile preferred("scholing-host.exe", "oleacc");

@@ -219,7 +219,9 @@ TEST_F(PlaybackTest, OnlyRegularFilesAreScriptsTranscriptsOrDescriptionsAndNoneW
             });
         };
         const bool readable = c.regular && c.file != Hostile::Oversize;
-        EXPECT_EQ(Outcome([](const std::string& path) { return std::to_string(Playback::FromFile(path).Steps().size()); }),
+        EXPECT_EQ(Outcome([](const std::string& path) {
+                      return std::to_string(Playback::FromFile(path).Steps().size());
+                  }),
                   readable ? "2" : "Kan script " + name + " niet lezen")
             << test::HostileName(c.file);
         EXPECT_EQ(Outcome([](const std::string& path) {

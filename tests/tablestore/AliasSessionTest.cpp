@@ -96,7 +96,8 @@ TEST_F(AliasFileTest, OnlyARegularFileIsReadWithoutItsByteOrderMarkAndNoneWaits)
         });
         const char* refused = test::HostileRefusal(file);
         const std::string refusal = refused ? "Het bestand '" + path + "' " + refused : "";
-        EXPECT_EQ(outcome, refused ? refusal + " | " + refusal : "/data/zor | /data/zor /ander") << test::HostileName(file);
+        EXPECT_EQ(outcome, refused ? refusal + " | " + refusal : "/data/zor | /data/zor /ander")
+            << test::HostileName(file);
     }
 }
 

@@ -159,7 +159,8 @@ void CairoSurface::WritePng(const std::string& path) const
     cairo_surface_flush(surface_);
     // Written as every other file is, so that a FIFO or a device in its place is refused.
     std::string png;
-    if (cairo_surface_write_to_png_stream(surface_, AppendPng, &png) != CAIRO_STATUS_SUCCESS || !WriteFileBytes(path, png))
+    if (cairo_surface_write_to_png_stream(surface_, AppendPng, &png) != CAIRO_STATUS_SUCCESS ||
+        !WriteFileBytes(path, png))
         throw Error("Kan schermafdruk " + path + " niet schrijven");
 }
 

@@ -3,10 +3,10 @@
 // so it is not in the import table: it is loaded from the system folder the first time an
 // assistive technology asks for a window's objects.
 
+#include "platform/win32/Win32Api.h"
+
 #include <objbase.h>
 #include <oleacc.h>
-
-#include "platform/win32/Win32Api.h"
 
 namespace scholing {
 
