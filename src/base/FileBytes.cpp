@@ -1,36 +1,51 @@
 #include "base/FileBytes.h"
 
-#include <cstdio>
-#include <memory>
+#include <string_view>
 
 namespace scholing {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
-
-std::optional<std::string> ReadFileBytes(const std::string& path)
+FileContent ReadFileBytes(const std::string& path)
 {
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
-    std::string bytes;
+    FileContent content;
+    const auto file = RegularFile::Open(path, RegularFile::Mode::Read, content.problem);
+    if (!file) return content;
+    if (file->Size() > MaxFileBytes) {
+        content.problem = FileProblem::TooLarge;
+        return content;
+    }
+    content.bytes.reserve(static_cast<std::size_t>(file->Size()));
     char buffer[16384];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
-    if (std::ferror(file.get())) return std::nullopt;
-    return bytes;
+    for (std::ptrdiff_t got; content && (got = file->Read(buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            content.problem = FileProblem::Unreadable;
+        } else {
+            content.bytes.append(buffer, static_cast<std::size_t>(got));
+            // A file that grows while it is read is refused at the limit all the same.
+            if (content.bytes.size() > MaxFileBytes) content.problem = FileProblem::TooLarge;
+        }
+    }
+    if (!content) content.bytes.clear();
+    return content;
+}
+
+std::string FileProblemText(const std::string& path, FileProblem problem)
+{
+    const std::string file = "Het bestand '" + path + "'";
+    switch (problem) {
+    case FileProblem::None: break;
+    case FileProblem::Missing: return file + " bestaat niet";
+    case FileProblem::Unreadable: return file + " kan niet worden gelezen";
+    case FileProblem::NotRegular: return file + " is geen gewoon bestand";
+    case FileProblem::TooLarge: return file + " is groter dan " + std::to_string(MaxFileBytes / (1024 * 1024)) + " MB";
+    }
+    return {};
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    FileProblem problem = FileProblem::None;
+    const auto file = RegularFile::Open(path, RegularFile::Mode::Replace, problem);
+    return file && file->Write(bytes);
 }
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -45,6 +60,12 @@ std::vector<std::string> SplitLines(const std::string& text)
         from = end + 1;
     }
     return lines;
+}
+
+std::string WithoutByteOrderMark(const std::string& text)
+{
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return text.starts_with(mark) ? text.substr(mark.size()) : text;
 }
 
 }  // namespace scholing

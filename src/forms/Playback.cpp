@@ -77,9 +77,7 @@ Playback Playback::FromText(const std::string& script)
 {
     Playback playback;
     int lineNumber = 0;
-    // A script saved with a byte-order mark, as Notepad saves UTF-8, starts after it.
-    const bool marked = script.rfind("\xEF\xBB\xBF", 0) == 0;
-    for (const std::string& raw : SplitLines(marked ? script.substr(3) : script)) {
+    for (const std::string& raw : SplitLines(WithoutByteOrderMark(script))) {
         ++lineNumber;
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
@@ -134,9 +132,9 @@ Playback Playback::FromText(const std::string& script)
 
 Playback Playback::FromFile(const std::string& path)
 {
-    const auto content = ReadFileBytes(path);
+    const FileContent content = ReadFileBytes(path);
     if (!content) throw Error("Kan script " + path + " niet lezen");
-    return FromText(*content);
+    return FromText(content.bytes);
 }
 
 bool Playback::Step(Form& form)

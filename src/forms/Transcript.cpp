@@ -5,14 +5,11 @@
 
 namespace scholing {
 
-Transcript::Transcript(const std::string& path) : file_(std::fopen(path.c_str(), "ab"))
+Transcript::Transcript(const std::string& path)
 {
+    FileProblem problem = FileProblem::None;
+    file_ = RegularFile::Open(path, RegularFile::Mode::Append, problem);
     if (!file_) throw Error("Kan transcript " + path + " niet openen");
-}
-
-Transcript::~Transcript()
-{
-    std::fclose(file_);
 }
 
 void Transcript::Write(const std::string& line)
@@ -22,8 +19,7 @@ void Transcript::Write(const std::string& line)
     std::string text;
     for (const char32_t c : Utf8ToCodePoints(line)) text += CodePointToUtf8(c);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    file_->Write(text);
 }
 
 void Transcript::MessageBox(const std::string& text, MessageIcon icon, MessageButtons buttons)

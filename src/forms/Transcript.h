@@ -9,20 +9,18 @@
 //   page N
 //   playback-ended-open            the close at the end of a script was refused
 
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "base/MessageBoxService.h"
+#include "base/RegularFile.h"
 
 namespace scholing {
 
 class Transcript {
 public:
-    // Raises Error when the file cannot be opened for appending.
+    // Raises Error when the file cannot be opened for appending or is no regular file.
     explicit Transcript(const std::string& path);
-    ~Transcript();
-    Transcript(const Transcript&) = delete;
-    Transcript& operator=(const Transcript&) = delete;
 
     void Write(const std::string& line);
     void MessageBox(const std::string& text, MessageIcon icon, MessageButtons buttons);
@@ -33,7 +31,7 @@ public:
     static std::string AnswerName(MessageAnswer answer);
 
 private:
-    std::FILE* file_;
+    std::unique_ptr<RegularFile> file_;
 };
 
 }  // namespace scholing

@@ -15,8 +15,11 @@ namespace scholing {
 void RegisterAlias(const std::string& alias, const std::string& directory)
 {
     const std::string path = AliasFilePath();
-    const auto content = ReadFileBytes(path);
-    const std::vector<std::string> lines = content ? SplitLines(*content) : std::vector<std::string>();
+    const FileContent content = ReadFileBytes(path);
+    // The aliases of a file that could not be read would be lost when it is written anew.
+    if (!content && content.problem != FileProblem::Missing)
+        throw Error(FileProblemText(path, content.problem));
+    const std::vector<std::string> lines = SplitLines(WithoutByteOrderMark(content.bytes));
 
     // Keep every other section as it is; drop the alias's own section and write it anew.
     std::string out;

@@ -9,17 +9,6 @@
 
 namespace scholing {
 
-namespace {
-
-std::vector<std::string> ReadLines(const std::string& path, bool& readable)
-{
-    const auto content = ReadFileBytes(path);
-    readable = content.has_value();
-    return content ? SplitLines(*content) : std::vector<std::string>();
-}
-
-}  // namespace
-
 std::string AliasFilePath()
 {
     if (const char* named = std::getenv("SCHOLING_ALIASES"); named && *named) return named;
@@ -37,13 +26,15 @@ std::string AliasFilePath()
 
 std::optional<AliasDescription> DescribeAlias(const std::string& alias)
 {
-    bool readable = false;
-    const std::vector<std::string> lines = ReadLines(AliasFilePath(), readable);
-    if (!readable) return std::nullopt;
+    const std::string file = AliasFilePath();
+    const FileContent content = ReadFileBytes(file);
+    if (content.problem == FileProblem::NotRegular || content.problem == FileProblem::TooLarge)
+        throw DatabaseError(FileProblemText(file, content.problem));
+    if (!content) return std::nullopt;
 
     std::string section;
     bool inAlias = false;
-    for (const std::string& line : lines) {
+    for (const std::string& line : SplitLines(WithoutByteOrderMark(content.bytes))) {
         if (SectionName(line, section)) {
             inAlias = SameName(section, alias);
             continue;

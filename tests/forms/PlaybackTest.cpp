@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "HostileFiles.h"
 #include "TestEnvironment.h"
 #include "base/Errors.h"
 #include "forms/Playback.h"
@@ -190,6 +191,52 @@ TEST(PlaybackScriptTest, AByteOrderMarkBeforeTheFirstLineIsSkippedAndOneElsewher
     EXPECT_EQ(playback.Steps()[0].kind, PlaybackStep::Kind::Key);
     EXPECT_EQ(playback.Steps()[0].virtualKey, Key::Insert);
     EXPECT_EQ(playback.Steps()[1].text, "\xEF\xBB\xBFx");
+}
+
+TEST_F(PlaybackTest, OnlyRegularFilesAreScriptsTranscriptsOrDescriptionsAndNoneWaits)
+{
+    using test::Hostile;
+    test::HostileFiles files("key Insert\ntype 1\n");
+    ui.form.ShowForm();
+    const struct {
+        Hostile file;
+        bool regular;
+    } cases[] = {
+        {Hostile::Fifo, false},     {Hostile::Zero, false},         {Hostile::Random, false}, {Hostile::Folder, false},
+        {Hostile::Oversize, true}, {Hostile::ByteOrderMark, true}, {Hostile::Plain, true},
+    };
+    for (const auto& c : cases) {
+        const std::string name = files.Path(c.file);
+        // Each outcome: the steps read, the transcript opened, the description written, or
+        // what was raised.
+        const auto Outcome = [&](const std::function<std::string(const std::string&)>& use) {
+            return test::ReturnsWithinLimit([&] {
+                try {
+                    return use(name);
+                } catch (const Error& error) {
+                    return std::string(error.what());
+                }
+            });
+        };
+        const bool readable = c.regular && c.file != Hostile::Oversize;
+        EXPECT_EQ(Outcome([](const std::string& path) {
+                      return std::to_string(Playback::FromFile(path).Steps().size());
+                  }),
+                  readable ? "2" : "Kan script " + name + " niet lezen")
+            << test::HostileName(c.file);
+        EXPECT_EQ(Outcome([](const std::string& path) {
+                      Transcript(path).Write("page 1");
+                      return std::string("open");
+                  }),
+                  c.regular ? "open" : "Kan transcript " + name + " niet openen")
+            << test::HostileName(c.file);
+        EXPECT_EQ(Outcome([&](const std::string& path) {
+                      Playback::FromText("describe " + path).Step(ui.form);
+                      return std::string("written");
+                  }),
+                  c.regular ? "written" : "Kan bestand " + name + " niet schrijven")
+            << test::HostileName(c.file);
+    }
 }
 
 TEST_F(PlaybackTest, TheTranscriptIsUtf8EvenWhereAMessageRepeatsInvalidBytes)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "HostileFiles.h"
 #include "base/Errors.h"
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/Database.h"
@@ -66,6 +67,37 @@ TEST_F(AliasFileTest, AnUnknownAliasOrAnUnreadableFileIsAFailure)
     } catch (const DatabaseError& error) {
         EXPECT_THAT(error.what(), HasSubstr("ZOR08"));
         EXPECT_THAT(error.what(), HasSubstr(file_));
+    }
+}
+
+TEST_F(AliasFileTest, OnlyARegularFileIsReadWithoutItsByteOrderMarkAndNoneWaits)
+{
+    using test::Hostile;
+    test::HostileFiles files("[ZOR08]\nPATH=/data/zor\n");
+    for (const Hostile file : test::AllHostile) {
+        const std::string path = files.Path(file);
+        SetEnvironment("SCHOLING_ALIASES", path);
+        // Described, then registered anew; each outcome a path or what was raised.
+        const auto outcome = test::ReturnsWithinLimit([] {
+            std::string told;
+            try {
+                const auto described = DescribeAlias("ZOR08");
+                told = described ? described->path : "onbekend";
+            } catch (const DatabaseError& error) {
+                told = error.what();
+            }
+            try {
+                RegisterAlias("ANDER", "/ander");
+                told += " | " + DescribeAlias("ZOR08")->path + " " + DescribeAlias("ANDER")->path;
+            } catch (const Error& error) {
+                told += std::string(" | ") + error.what();
+            }
+            return told;
+        });
+        const char* refused = test::HostileRefusal(file);
+        const std::string refusal = refused ? "Het bestand '" + path + "' " + refused : "";
+        EXPECT_EQ(outcome, refused ? refusal + " | " + refusal : "/data/zor | /data/zor /ander")
+            << test::HostileName(file);
     }
 }
 

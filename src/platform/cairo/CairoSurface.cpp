@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/Errors.h"
+#include "base/FileBytes.h"
 #include "forms/PixelPainting.h"
 
 namespace scholing {
@@ -15,6 +16,12 @@ namespace {
 void SetColor(cairo_t* cairo, Color color)
 {
     cairo_set_source_rgb(cairo, color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+}
+
+cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -150,7 +157,10 @@ Color CairoSurface::PixelAt(Point p) const
 void CairoSurface::WritePng(const std::string& path) const
 {
     cairo_surface_flush(surface_);
-    if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS)
+    // Written as every other file is, so that a FIFO or a device in its place is refused.
+    std::string png;
+    if (cairo_surface_write_to_png_stream(surface_, AppendPng, &png) != CAIRO_STATUS_SUCCESS ||
+        !WriteFileBytes(path, png))
         throw Error("Kan schermafdruk " + path + " niet schrijven");
 }
 

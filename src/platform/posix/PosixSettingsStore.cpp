@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 
+#include "base/FileBytes.h"
 #include "base/IniText.h"
 
 namespace scholing {
@@ -41,11 +41,12 @@ std::string PosixSettingsStore::FilePath()
 
 StoredSetting PosixSettingsStore::Read(const std::string& key, const std::string& valueName) const
 {
-    std::ifstream file(FilePath(), std::ios::binary);
+    const FileContent content = ReadFileBytes(FilePath());
+    if (!content) return {};
     const std::string wanted = WithoutLeadingSeparator(key);
     bool inKey = false;
-    for (std::string line; std::getline(file, line);) {
-        line = Trim(line);
+    for (const std::string& raw : SplitLines(WithoutByteOrderMark(content.bytes))) {
+        const std::string line = Trim(raw);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[' && line.back() == ']') {
             inKey = SameName(WithoutLeadingSeparator(Trim(line.substr(1, line.size() - 2))), wanted);

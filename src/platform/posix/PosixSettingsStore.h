@@ -9,9 +9,11 @@
 // The file is the one named by the environment variable SCHOLING_SETTINGS, else
 // $XDG_CONFIG_HOME/scholing/settings.ini, else ~/.config/scholing/settings.ini. Key paths and
 // value names compare without regard to case and to a leading separator, as registry names do;
-// of a name given twice the first counts. Lines starting with ";" or "#" are comments. A file
-// that cannot be read is a key that cannot be opened; a value whose text is not a decimal
-// 32-bit integer is a value of another type. The store never writes the file.
+// of a name given twice the first counts. Lines starting with ";" or "#" are comments; a
+// byte-order mark at the start of the file is no part of its first line. A file that cannot be
+// read, or that is no regular file or too large to be one, is a key that cannot be opened:
+// every value takes its default. A value whose text is not a decimal 32-bit integer is a value
+// of another type. The store never writes the file.
 
 #include <string>
 

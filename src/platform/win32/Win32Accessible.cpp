@@ -1,8 +1,5 @@
 #include "platform/win32/Win32Accessible.h"
 
-#include <objbase.h>
-#include <oleacc.h>
-
 #include <atomic>
 #include <utility>
 #include <exception>
@@ -10,6 +7,7 @@
 
 #include "forms/WindowTree.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Oleacc.h"
 
 namespace scholing {
 
@@ -160,8 +158,10 @@ public:
                 return S_OK;
             }
             // The form's parent is the system's object of the whole window.
-            return AccessibleObjectFromWindow(owner.Window(), static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                              reinterpret_cast<void**>(parent));
+            const auto fromWindow = OleaccFunctions().accessibleObjectFromWindow;
+            if (!fromWindow) return E_FAIL;
+            return fromWindow(owner.Window(), static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                              reinterpret_cast<void**>(parent));
         });
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) noexcept override
@@ -438,11 +438,13 @@ Win32Accessible::~Win32Accessible()
 std::optional<LRESULT> Win32Accessible::Answer(WPARAM wParam, LPARAM lParam) noexcept
 {
     if (!apartment_ || static_cast<LONG>(lParam) != OBJID_CLIENT) return std::nullopt;
+    const auto fromObject = OleaccFunctions().lresultFromObject;
+    if (!fromObject) return std::nullopt;
     try {
         asked_ = true;
         told_ = Tree();
         AccessibleNode* root = new AccessibleNode(link_, told_->id);
-        const LRESULT result = LresultFromObject(IID_IAccessible, wParam, root);
+        const LRESULT result = fromObject(IID_IAccessible, wParam, root);
         root->Release();
         return result;
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileFiles.h"
 #include "base/Errors.h"
 #include "environment/EnvironmentDoubles.h"
 #include "environment/Scaffolding.h"
@@ -121,6 +122,34 @@ TEST_F(PosixSettingsStoreTest, TheWindowSettingsComeFromTheFile)
         } else {
             EXPECT_EQ(message, "") << c.file;
         }
+    }
+}
+
+TEST_F(PosixSettingsStoreTest, OnlyARegularFileIsReadWithoutItsByteOrderMarkAndNoneWaits)
+{
+    using test::Hostile;
+    test::HostileFiles files("[\\Software\\Zor\\Z2008\\WindowInfo]\nWidth=800\n");
+    // A file that is not read is a key that cannot be opened: every setting its default.
+    const std::string defaults = "Left=0 Top=0 Width=1280 Height=1024 TabHeight=30 ";
+    const std::string stored = "Left=0 Top=0 Width=800 Height=1024 TabHeight=30 ";
+    const struct {
+        Hostile file;
+        const std::string& applied;
+    } cases[] = {
+        {Hostile::Fifo, defaults},     {Hostile::Zero, defaults},        {Hostile::Random, defaults},
+        {Hostile::Folder, defaults},   {Hostile::Oversize, defaults},    {Hostile::ByteOrderMark, stored},
+        {Hostile::Plain, stored},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnvironmentVariable named("SCHOLING_SETTINGS", files.Path(c.file));
+        const auto applied = test::ReturnsWithinLimit([&] {
+            test::RecordingWindow window(1280, 1024);
+            ApplyWindowSettings(store_, window);
+            std::string all;
+            for (const std::string& setting : window.Applied()) all += setting + " ";
+            return all;
+        });
+        EXPECT_EQ(applied, c.applied) << test::HostileName(c.file);
     }
 }
 

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "TestFiles.h"
 #include "environment/Calculator.h"
 #include "environment/EnvironmentDoubles.h"
 #include "environment/Scaffolding.h"
+#include "forms/Transcript.h"
+#include "tablestore/Database.h"
 
 namespace scholing {
 namespace {
@@ -48,6 +53,28 @@ TEST_F(PosixShellTest, NothingStartsWithoutAnExecutableAtThatPath)
         EXPECT_FALSE(shell_.StartProgram(path)) << '"' << path << '"';
     }
     EXPECT_FALSE(fs::exists(folder_.File("plain.started")));
+}
+
+TEST_F(PosixShellTest, AStartedProgramInheritsNoFileTheLibraryKeepsOpen)
+{
+    // What a call keeps open while a calculator or the help starts: its transcript and the
+    // household's database.
+    const std::string transcript = folder_.File("transcript.txt");
+    const Transcript open(transcript);
+    const auto database = Database::ForDirectory(folder_.Text(), true);
+    // The program lists where its descriptors lead, then moves the list into place whole.
+    const std::string program = folder_.File("lister");
+    test::WriteTextFile(program, "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done >\"$0.tmp\"\n"
+                                 "mv \"$0.tmp\" \"$0.fds\"\n");
+    fs::permissions(program, fs::perms::owner_all);
+    ASSERT_TRUE(shell_.StartProgram(program));
+    ASSERT_TRUE(test::AppearsWithin(program + ".fds"));
+    const std::vector<std::string> inherited = ReadLines(program + ".fds");
+    EXPECT_NE(std::find(inherited.begin(), inherited.end(), "/dev/null"), inherited.end()) << "its standard input";
+    for (const std::string& file : {transcript, folder_.File(Database::FileName)}) {
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(std::find(inherited.begin(), inherited.end(), fs::canonical(file).string()), inherited.end()) << file;
+    }
 }
 
 TEST(DesktopCalculatorTest, TheFirstInstalledDesktopCalculatorIsTheOnlyOneStarted)
