@@ -173,7 +173,17 @@ void TDataModule1::FollowOtherWriters()
 {
     if (!linked_) return;
     try {
-        if (Connection()->NoteOtherWriters()) totalsUpToDate_ = false;
+        if (Connection()->NoteOtherWriters()) {
+            totalsUpToDate_ = false;
+            // The one-row sets are read anew, the answers before the totals they compute with;
+            // a row being edited keeps what was typed. The expense lines read theirs at their
+            // next move or painting: the line the user stands on stays the one a key acts on,
+            // also when it went, so that a delete never takes another line than the one seen.
+            for (Table* set : {&Tbl_Pga_ScholingAlg, &Tbl_Tot_Pga, &Tbl_Totalen, &Tbl_B_EindTotalen,
+                               &Tbl_P_EindTotalen}) {
+                if (set->State() == DataSetState::Browse) set->Refresh();
+            }
+        }
         followingFailed_ = false;
     } catch (const std::exception& error) {
         // Not knowing counts as a change. A fault that lasts is told once: each box would

@@ -62,8 +62,8 @@ public:
     // Closes every open set.
     void CloseTables();
     // Called before each user event: when another program has written to the household since,
-    // every set reads its rows anew at its next move or painting and the totals count as
-    // stale. Raises nothing: a file that cannot be asked is reported, once while the fault
+    // the sets read their rows anew (the one-row sets at once, unless being edited; the
+    // expense lines at their next move or painting) and the totals count as stale. Raises nothing: a file that cannot be asked is reported, once while the fault
     // lasts, and asked again at the next event.
     void FollowOtherWriters();
     // The connection of the alias every set and the query work on, for a transaction across

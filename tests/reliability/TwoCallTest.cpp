@@ -123,7 +123,8 @@ const TwoCallCase Cases[] = {
      "40.0000|'N'|'1'", 3, "1800.0000|1200.0000|500.0000"},
     {"LinesAddedChangedAndDeletedWhileTheOtherTypes", true,
      Lines(A, {"open 1"}) + Lines(B, {"open 1"}) + NewLine(A, "4", "Avondstudie", "1500") + PageTrip(A) +
-         Lines(B, {"key Down", "type 1", "key Tab", "type Boeken"}) +
+         // B's grid follows A's new line: Down would go onto it; B starts a line of its own.
+         Lines(B, {"key Insert", "type 1", "key Tab", "type Boeken"}) +
          Lines(A, {"key Escape", "key Ctrl+Home", "key End", "type 2500", "key Down"}) +
          Lines(A, {"key Escape", "key Ctrl+Home", "answer OK"}) + Step(A, "key Delete", {DeleteQuestion}) +
          Lines(B, {"key Tab", "type 300"}) + PageTrip(B) + Step(A, "close") + Step(B, "close"),
