@@ -31,6 +31,29 @@ const WindowNode* ParentIn(const WindowNode& tree, int id)
     return nullptr;
 }
 
+// Whether the nodes of one id in two trees are one thing: a control made later takes the places
+// of those after it, and a row or the grid's cell editor that is called otherwise now shows
+// another line or column.
+bool SameThing(const WindowNode& before, const WindowNode& after)
+{
+    const bool movable = after.name.empty() && (after.role == NodeRole::Row || after.role == NodeRole::Edit);
+    return before.role == after.role && before.name == after.name && before.className == after.className &&
+           (!movable || before.label == after.label);
+}
+
+void Renewed(const WindowNode& before, const WindowNode& after, std::set<int>& renewed)
+{
+    if (const WindowNode* old = FindNode(before, after.id); old && !SameThing(*old, after)) renewed.insert(after.id);
+    for (const WindowNode* child : ChildrenOf(after)) Renewed(before, *child, renewed);
+}
+
+std::set<int> Renewed(const WindowNode& before, const WindowNode& after)
+{
+    std::set<int> renewed;
+    Renewed(before, after, renewed);
+    return renewed;
+}
+
 void Ids(const WindowNode& node, std::set<int>& ids)
 {
     ids.insert(node.id);
@@ -146,47 +169,64 @@ void X11Accessible::Painted()
     // A copy: a listener may read the tree while it is told, and reading may describe it anew.
     const WindowNode now = Tree();
     if (told_) {
-        TellChildren(*told_, now);
-        for (const NodeChange& change : NodeChanges(*told_, now)) TellChange(*told_, now, change);
+        const std::set<int> renewed = Renewed(*told_, now);
+        TellChildren(*told_, now, renewed, false);
+        for (const int id : renewed) Forget(id);
+        TellChildren(*told_, now, renewed, true);
+        for (const NodeChange& change : NodeChanges(*told_, now))
+            if (change.event == NodeEvent::Focus || !renewed.count(change.id)) TellChange(*told_, now, change);
+        // The focus stayed with an id that is now another thing: the cell editor in another column.
+        if (const WindowNode* focused = FocusedNode(now); focused && renewed.count(focused->id))
+            if (const WindowNode* before = FocusedNode(*told_); before && before->id == focused->id)
+                atk_object_notify_state_change(ObjectOf(focused->id), ATK_STATE_FOCUSED, TRUE);
     }
     std::set<int> ids;
     Ids(now, ids);
     for (auto it = objects_.begin(); it != objects_.end();) {
-        if (ids.count(it->first)) {
-            ++it;
-            continue;
-        }
-        CutAtkNode(it->second);
-        g_object_unref(it->second);
-        it = objects_.erase(it);
+        const int id = (it++)->first;
+        if (!ids.count(id)) Forget(id);
     }
     told_ = now;
 }
 
-void X11Accessible::TellChildren(const WindowNode& before, const WindowNode& after)
+void X11Accessible::Forget(int id)
+{
+    const auto found = objects_.find(id);
+    if (found == objects_.end()) return;
+    CutAtkNode(found->second);
+    g_object_unref(found->second);
+    objects_.erase(found);
+}
+
+void X11Accessible::TellChildren(const WindowNode& before, const WindowNode& after, const std::set<int>& renewed,
+                                 bool added)
 {
     const WindowNode* old = FindNode(before, after.id);
     const auto children = ChildrenOf(after);
-    if (old) {
+    const auto parent = objects_.find(after.id);
+    if (old && !renewed.count(after.id) && parent != objects_.end()) {
         const auto oldChildren = ChildrenOf(*old);
-        std::set<int> kept;
-        for (const WindowNode* child : children) kept.insert(child->id);
-        std::set<int> had;
-        for (const WindowNode* child : oldChildren) had.insert(child->id);
-        const auto parent = objects_.find(after.id);
-        if (parent != objects_.end()) {
-            for (std::size_t i = oldChildren.size(); i-- > 0;) {
-                const auto gone = objects_.find(oldChildren[i]->id);
-                if (!kept.count(oldChildren[i]->id) && gone != objects_.end())
-                    g_signal_emit_by_name(parent->second, "children-changed::remove", static_cast<guint>(i), gone->second);
-            }
+        const auto among = [&](const WindowNode* child, const std::vector<const WindowNode*>& others) {
+            if (renewed.count(child->id)) return false;
+            for (const WindowNode* other : others)
+                if (other->id == child->id) return true;
+            return false;
+        };
+        if (added) {
             for (std::size_t i = 0; i < children.size(); ++i)
-                if (!had.count(children[i]->id))
+                if (!among(children[i], oldChildren))
                     g_signal_emit_by_name(parent->second, "children-changed::add", static_cast<guint>(i),
                                           ObjectOf(children[i]->id));
+        } else {
+            for (std::size_t i = oldChildren.size(); i-- > 0;) {
+                const auto gone = objects_.find(oldChildren[i]->id);
+                if (among(oldChildren[i], children) || gone == objects_.end()) continue;
+                g_signal_emit_by_name(parent->second, "children-changed::remove", static_cast<guint>(i), gone->second);
+                Forget(oldChildren[i]->id);
+            }
         }
     }
-    for (const WindowNode* child : children) TellChildren(before, *child);
+    for (const WindowNode* child : children) TellChildren(before, *child, renewed, added);
 }
 
 void X11Accessible::TellChange(const WindowNode& before, const WindowNode& after, const NodeChange& change)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "forms/WindowTree.h"
 #include "platform/x11/AtkNode.h"
@@ -40,7 +41,7 @@ public:
 private:
     const WindowNode& Tree();
     void Forget(int id);
-    void TellChildren(const WindowNode& before, const WindowNode& after);
+    void TellChildren(const WindowNode& before, const WindowNode& after, const std::set<int>& renewed, bool added);
     void TellChange(const WindowNode& before, const WindowNode& after, const NodeChange& change);
 
     // AtkNodeSource

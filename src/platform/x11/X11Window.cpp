@@ -249,7 +249,7 @@ void X11Window::ReadFrame()
             // The outer bounds asked for stay; the surface inside them makes room for the frame.
             const Rect outer = Bounds();
             frame_ = frame;
-            SetBounds(outer);
+            if (placedSerial_ != 0 && surface_.width > 0 && surface_.height > 0) SetBounds(outer);
         }
     }
     if (data) XFree(data);
@@ -432,7 +432,11 @@ void X11Window::OnEvent(const XEvent& event)
         mapped_ = true;
         if (visible_) TakeFocus();
         break;
-    case UnmapNotify: mapped_ = false; break;
+    case UnmapNotify:
+        mapped_ = false;
+        // The form has no minimise box; a manager that iconifies it all the same gets it back.
+        if (visible_) XMapRaised(display, window_);
+        break;
     case ConfigureNotify: {
         // What the server did before our last placement is history already told.
         if (!event.xconfigure.send_event && event.xconfigure.serial < placedSerial_) break;
@@ -442,8 +446,11 @@ void X11Window::OnEvent(const XEvent& event)
             Window child = None;
             XTranslateCoordinates(display, window_, DefaultRootWindow(display), 0, 0, &topLeft.x, &topLeft.y, &child);
         }
-        // A window has at least one pixel; an empty surface stays empty.
+        // A window has at least one pixel; an empty surface stays empty. A manager's own event
+        // tells where its frame put the window: it may answer a request older than our last,
+        // and any size it gives the window comes as the server's event.
         Size surface{event.xconfigure.width, event.xconfigure.height};
+        if (event.xconfigure.send_event) surface = surface_;
         if (surface_.width == 0 && surface.width == 1) surface.width = 0;
         if (surface_.height == 0 && surface.height == 1) surface.height = 0;
         Reconfigured(topLeft, surface);
