@@ -106,13 +106,15 @@ void Serve()
 // The events of the call's application, as rows of the objects they name.
 class Events {
 public:
-    Events()
+    Events() : listener_(atspi_event_listener_new(OnEvent, this, nullptr))
     {
-        listener_ = atspi_event_listener_new(OnEvent, this, nullptr);
-        for (const char* kind : {"object:state-changed:focused", "window:activate", "window:deactivate"})
-            atspi_event_listener_register(listener_, kind, nullptr);
+        for (const char* kind : Kinds) atspi_event_listener_register(listener_, kind, nullptr);
     }
-    ~Events() { g_object_unref(listener_); }
+    ~Events()
+    {
+        for (const char* kind : Kinds) atspi_event_listener_deregister(listener_, kind, nullptr);
+        g_object_unref(listener_);
+    }
     Events(const Events&) = delete;
     Events& operator=(const Events&) = delete;
 
@@ -129,6 +131,8 @@ public:
     }
 
 private:
+    static constexpr const char* Kinds[] = {"object:state-changed:focused", "window:activate", "window:deactivate"};
+
     static void OnEvent(AtspiEvent* event, void* self)
     {
         // A focus that goes is told by the one that comes.
@@ -429,7 +433,7 @@ TEST_F(AtSpiClientTest, TheQuestionBeforeDeletingALineIsAnnouncedAsAnAlertWithIt
     events.Clear();
     desktop_->Press("Delete");
     EXPECT_EQ(events.Wait(3), (std::vector<std::string>{
-                                  "window:deactivate frame \"Scholingsuitgaven\" focused",
+                                  "window:deactivate frame \"Scholingsuitgaven\"",
                                   "window:activate alert \"Scholing\" active",
                                   "object:state-changed:focused push button \"OK\" focused",
                               }));
@@ -456,7 +460,14 @@ TEST_F(AtSpiClientTest, TheQuestionBeforeDeletingALineIsAnnouncedAsAnAlertWithIt
             return !left;
         },
         10s, Serve));
-    EXPECT_EQ(events.Wait(4).back(), "window:activate frame \"Scholingsuitgaven\" active");
+    // The alert's own object may be gone by the time its last event is read.
+    const std::vector<std::string> closed(events.Wait(6).begin() + 4, events.Wait(6).end());
+    EXPECT_EQ(events.Wait(6)[3].rfind("window:deactivate alert ", 0), 0u);
+    EXPECT_EQ(closed, (std::vector<std::string>{
+                          "window:activate frame \"Scholingsuitgaven\" active",
+                          "object:state-changed:focused table cell \"CAT\" = \"2\" focused selected",
+                      }))
+        << "the window active again, and its focus told with it";
     AtspiAccessible* grid = Find(frame_, "table ");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(atspi_accessible_get_child_count(grid, nullptr), 3) << "the title row and both lines: Cancel kept the line";
