@@ -59,7 +59,9 @@ unsigned InterfacesOf(const WindowNode& node)
     case NodeRole::Window:
     case NodeRole::Dialog: interfaces |= Window; break;
     case NodeRole::ProgressBar: interfaces |= Value; break;
-    case NodeRole::Table: interfaces |= Table | Selection; break;
+    // The grid's selection is its table's: a selection interface would make its cell editor
+    // a child that is not selected.
+    case NodeRole::Table: interfaces |= Table; break;
     case NodeRole::Cell: interfaces |= TableCell; break;
     case NodeRole::PageTabList: interfaces |= Selection; break;
     default: break;

@@ -1,6 +1,6 @@
 // What the node objects hold: the text of edits and cells, the progress bar's value, the grid
-// as a table of its row parts with the title row's cells as column headers, and the selected
-// tab or row. Offsets in texts count characters, as ATK's do; the nodes hold UTF-8.
+// as a table of its row parts with the title row's cells as column headers, and the active
+// tab. Offsets in texts count characters, as ATK's do; the nodes hold UTF-8.
 
 #include <cstdlib>
 #include <string>
@@ -363,7 +363,7 @@ AtkObject* GetTable(AtkTableCell* cell)
     return Referenced(PlaceOf(cell).table);
 }
 
-// AtkSelection: the selected child, the active tab or the current row.
+// AtkSelection: the selected child, the active tab.
 
 std::vector<const WindowNode*> Selected(gpointer object)
 {
