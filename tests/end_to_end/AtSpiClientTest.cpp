@@ -13,6 +13,13 @@
 
 #include "end_to_end/DesktopSession.h"
 
+// Under the sanitizers: the full stack of an allocation, for the suppression of libatspi's
+// own leak (tests/lsan.supp), which the fast unwinder cannot follow through GLib.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 namespace scholing::test {
 namespace {
 
