@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,20 +205,21 @@ protected:
         return found;
     }
 
-    // Real keys, then what they changed told.
-    void Press(const std::string& key)
+    // Real keys: the server has them on return, the call handles them later.
+    void Press(const std::string& key) { desktop_->Press(key); }
+    void Type(const std::string& text) { desktop_->Type(text); }
+
+    // What rows gives once it is what is expected, or after ten seconds.
+    static void ExpectRows(const std::function<std::vector<std::string>()>& rows, const std::vector<std::string>& expected)
     {
-        desktop_->Press(key);
-        Settle();
+        WaitUntil([&] { return rows() == expected; }, 10s, Serve);
+        EXPECT_EQ(rows(), expected);
     }
-    void Type(const std::string& text)
+    bool Shows(const std::string& start)
     {
-        desktop_->Type(text);
-        Settle();
-    }
-    static void Settle()
-    {
-        WaitUntil([] { return false; }, 300ms, Serve);
+        AtspiAccessible* found = Find(frame_, start);
+        if (found) g_object_unref(found);
+        return found != nullptr;
     }
 
     // The rows of the page that shows, from the page on.
@@ -247,7 +249,7 @@ const std::string Memo_Scholing =
 
 TEST_F(AtSpiClientTest, TheWindowItsMenuToolBarAndTabsAndTheFirstPageNodeByNode)
 {
-    EXPECT_EQ(Rows(frame_), (std::vector<std::string>{
+    ExpectRows([&] { return Rows(frame_); }, {
                                 "frame \"Scholingsuitgaven\" active",
                                 "  menu bar \"\"",
                                 "    menu \"Aangifte\"",
@@ -285,7 +287,7 @@ TEST_F(AtSpiClientTest, TheWindowItsMenuToolBarAndTabsAndTheFirstPageNodeByNode)
                                 "        progress bar \"ProgressBar_Scholing\" = 0",
                                 "    panel \"Aandeel in %\" hidden",
                                 "    panel \"Overzicht\" hidden",
-                            }));
+                            });
 }
 
 TEST_F(AtSpiClientTest, ATypedLineShowsInTheGridsCellsWithItsColumnsAsHeaders)
@@ -299,7 +301,7 @@ TEST_F(AtSpiClientTest, ATypedLineShowsInTheGridsCellsWithItsColumnsAsHeaders)
     Press("Tab");
     AtspiAccessible* grid = Find(frame_, "table ");
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(Rows(grid), (std::vector<std::string>{
+    ExpectRows([&] { return Rows(grid); }, {
                               "table \"DBGrid_Scholing\"",
                               "  table row \"\"",
                               "    column header \"CAT\"",
@@ -322,8 +324,8 @@ TEST_F(AtSpiClientTest, ATypedLineShowsInTheGridsCellsWithItsColumnsAsHeaders)
                               "    table cell \"OMSCHRIJVING\" = \"\"",
                               "    table cell \"BEDRAG\" = \"\"",
                               "  entry \"CAT\" = \"\" focused editable",
-                          }))
-        << "the line posted by Tab in its last column, a new one opened below it with its cell editor";
+                          });
+    // The line posted by Tab in its last column, a new one opened below it with its cell editor.
     AtspiTable* table = atspi_accessible_get_table_iface(grid);
     ASSERT_NE(table, nullptr);
     const struct {
@@ -353,8 +355,11 @@ TEST_F(AtSpiClientTest, FocusEventsFollowTabAndPageDownInOrder)
 {
     Events events;
     events.Clear();
+    // Each key once the one before was told: a window handles the keys that wait together.
     Press("Tab");
+    events.Wait(1);
     Press("Next");
+    events.Wait(2);
     Press("Tab");
     EXPECT_EQ(events.Wait(3), (std::vector<std::string>{
                                   "object:state-changed:focused table cell \"OMSCHRIJVING\" = \"Collegegeld standaard "
@@ -367,7 +372,7 @@ TEST_F(AtSpiClientTest, FocusEventsFollowTabAndPageDownInOrder)
 TEST_F(AtSpiClientTest, TheOtherPagesNodeByNodeAndTheOverviewOpenedByTheActionOfItsTab)
 {
     Press("Next");
-    EXPECT_EQ(ShownPage(), (std::vector<std::string>{
+    ExpectRows([&] { return ShownPage(); }, {
                                "    panel \"Aandeel in %\"",
                                "      panel \"Panel_Aandeel\"",
                                "        label \"Aandeel Partner\"",
@@ -383,10 +388,11 @@ TEST_F(AtSpiClientTest, TheOtherPagesNodeByNodeAndTheOverviewOpenedByTheActionOf
                                "        label \"A. Bakker\"",
                                "        label \"Bel.plichtige\"",
                                "        label \"\"",
-                           }));
+                           });
     // The overview opens once the double-threshold question has its answer.
     Press("Tab");
     Type("N");
+    ASSERT_TRUE(WaitUntil([&] { return Shows("entry \"Dubbele drempel toepassen\" = \"N\""); }, 10s, Serve));
     AtspiAccessible* tab = Find(frame_, "page tab \"Overzicht\"");
     ASSERT_NE(tab, nullptr);
     AtspiAction* action = atspi_accessible_get_action_iface(tab);
@@ -398,7 +404,7 @@ TEST_F(AtSpiClientTest, TheOtherPagesNodeByNodeAndTheOverviewOpenedByTheActionOf
     g_object_unref(tab);
     EXPECT_TRUE(WaitUntil([&] { return Owned(atspi_accessible_get_name(frame_, nullptr)) == "Scholings uitgaven overzicht"; },
                           10s, Serve));
-    EXPECT_EQ(ShownPage(), (std::vector<std::string>{
+    ExpectRows([&] { return ShownPage(); }, {
                                "    panel \"Overzicht\"",
                                "      panel \"INFORMATIE\"",
                                "      panel \"Panel_Overzicht1\"",
@@ -431,7 +437,7 @@ TEST_F(AtSpiClientTest, TheOtherPagesNodeByNodeAndTheOverviewOpenedByTheActionOf
                                "        label \"Bel.plichtige\"",
                                "        label \"\"",
                                "        progress bar \"ProgressBar1\" = 0",
-                           }));
+                           });
 }
 
 TEST_F(AtSpiClientTest, TheQuestionBeforeDeletingALineIsAnnouncedAsAnAlertWithItsTextAndButtons)
@@ -446,12 +452,12 @@ TEST_F(AtSpiClientTest, TheQuestionBeforeDeletingALineIsAnnouncedAsAnAlertWithIt
                               }));
     AtspiAccessible* alert = InApplication("alert ");
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(Rows(alert), (std::vector<std::string>{
+    ExpectRows([&] { return Rows(alert); }, {
                                "alert \"Scholing\" active",
                                "  label \"Regel verwijderen ?\"",
                                "  push button \"OK\" focused",
                                "  push button \"Annuleren\"",
-                           }));
+                           });
     AtspiAccessible* cancel = Find(alert, "push button \"Annuleren\"");
     g_object_unref(alert);
     ASSERT_NE(cancel, nullptr);

@@ -74,9 +74,22 @@ protected:
         desktop_ = std::make_unique<DesktopSession>(GetParam());
         desktop_->StartWindowManager();
         desktop_->StartCall();
+        Settled();
+    }
+
+    // The call's window framed where it goes, with the keyboard focus the manager gave it.
+    void Settled()
+    {
         Display* display = desktop_->XDisplay();
-        // The manager has framed the window once its extents are there.
-        ASSERT_TRUE(WaitUntil([&] { return !FrameOf(display, desktop_->CallWindow()).IsEmpty(); }, 10s));
+        const Size screen = desktop_->Screen();
+        const Rect whole = Rect::FromBounds(0, 0, screen.width, screen.height);
+        const auto focused = [&] {
+            Window focus = None;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            return focus == desktop_->CallWindow();
+        };
+        WaitUntil([&] { return FrameOf(display, desktop_->CallWindow()) == whole && focused(); }, 10s);
     }
 
     std::unique_ptr<DesktopSession> desktop_;
@@ -87,10 +100,7 @@ TEST_P(WindowManagerTest, TheWholeFrameWithItsCaptionIsOnTheScreenAndNothingLets
     Display* display = desktop_->XDisplay();
     const Window window = desktop_->CallWindow();
     const Size screen = desktop_->Screen();
-    // Our placement and the manager's answer settle after the window shows.
-    WaitUntil([] { return false; }, 500ms);
-    const Rect frame = FrameOf(display, window);
-    EXPECT_EQ(frame, Rect::FromBounds(0, 0, screen.width, screen.height))
+    EXPECT_EQ(FrameOf(display, window), Rect::FromBounds(0, 0, screen.width, screen.height))
         << "a new user's window fills the screen, frame and caption included";
     EXPECT_EQ(AtomNames(display, window, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
     const std::vector<std::string> actions = AtomNames(display, window, "_NET_WM_ALLOWED_ACTIONS");
@@ -99,10 +109,16 @@ TEST_P(WindowManagerTest, TheWholeFrameWithItsCaptionIsOnTheScreenAndNothingLets
     EXPECT_EQ(std::count(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE"), 1);
     // Openbox offers minimising to every dialog whatever its hints say; the window takes itself
     // back at once, as it has no minimise box.
+    XSelectInput(display, window, StructureNotifyMask);
     XIconifyWindow(display, window, DefaultScreen(display));
     XSync(display, False);
-    WaitUntil([] { return false; }, 300ms);
-    EXPECT_TRUE(WaitUntil([&] { return Viewable(display, window); }, 5s));
+    XEvent event;
+    const auto seen = [&](int type) {
+        return WaitUntil([&] { return XCheckTypedWindowEvent(display, window, type, &event) == True; }, 10s);
+    };
+    EXPECT_TRUE(seen(UnmapNotify)) << "the manager minimised it";
+    EXPECT_TRUE(seen(MapNotify)) << "and it came back";
+    EXPECT_TRUE(WaitUntil([&] { return Viewable(display, window); }, 10s));
 }
 
 TEST_P(WindowManagerTest, TheCloseBoxAndAltF4CloseTheWindowThroughItsCloseQuery)
@@ -116,7 +132,7 @@ TEST_P(WindowManagerTest, TheCloseBoxAndAltF4CloseTheWindowThroughItsCloseQuery)
         << "the close query let it close, and the call wrote its result";
 
     desktop_->StartCall();
-    ASSERT_TRUE(WaitUntil([&] { return !FrameOf(display, desktop_->CallWindow()).IsEmpty(); }, 10s));
+    Settled();
     desktop_->Press("Alt+F4");
     EXPECT_EQ(desktop_->WaitForCall(10s), 0) << "closed by Alt+F4, which the manager takes";
     EXPECT_NE(ReadFile(desktop_->Directory() + "/host-output.txt").find("result: 1"), std::string::npos);

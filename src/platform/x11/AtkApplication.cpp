@@ -109,9 +109,10 @@ bool BusRunning(Display* display)
 
 AtkApplication* AtkApplication::Join(Display* display)
 {
-    static AtkApplication* application = nullptr;
+    static AtkApplication* application = nullptr;  // kept once made: ATK holds its root
+    static bool serving = false;
     static bool refused = false;
-    if (application || refused || !BusRunning(display)) return application;
+    if (serving || refused || !BusRunning(display)) return serving ? application : nullptr;
     auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
     // A toolkit of the host's that serves ATK already owns the root.
     if (util->get_root) {
@@ -124,11 +125,9 @@ AtkApplication* AtkApplication::Join(Display* display)
     // The bridge listens to the window signals only of an interface that is there.
     g_type_ensure(ATK_TYPE_WINDOW);
     application = new AtkApplication();
-    if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
-        refused = true;
-        application = nullptr;  // the root stays, as ATK may hold it
-    }
-    return application;
+    serving = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+    refused = !serving;
+    return serving ? application : nullptr;
 }
 
 AtkApplication::AtkApplication() : root_(ATK_OBJECT(g_object_new(ApplicationType(), nullptr)))

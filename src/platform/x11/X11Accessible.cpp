@@ -5,22 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include <atk/atk.h>
-
 #include "forms/WindowTree.h"
 #include "platform/x11/AtkApplication.h"
+#include "platform/x11/AtkNodeObject.h"
 
 namespace scholing {
 
 namespace {
 
-std::vector<const WindowNode*> ChildrenOf(const WindowNode& node)
-{
-    std::vector<const WindowNode*> children;
-    for (const WindowNode& part : node.parts) children.push_back(&part);
-    for (const WindowNode& child : node.children) children.push_back(&child);
-    return children;
-}
+using atk_node::ChildrenOf;
 
 const WindowNode* ParentIn(const WindowNode& tree, int id)
 {
