@@ -48,9 +48,11 @@ protected:
 
     std::vector<std::string> Spoken() const { return ReadLines(speech_); }
 
-    // What Orca said since the last time, once it has been silent for a while.
-    std::vector<std::string> Heard()
+    // What Orca said since the last time: once it said at least as many lines as expected (or
+    // a while has passed), and has been silent for a while after.
+    std::vector<std::string> Heard(std::size_t expected = 0)
     {
+        WaitUntil([&] { return Spoken().size() >= told_ + expected; }, 15s);
         std::size_t count = Spoken().size();
         auto quietSince = std::chrono::steady_clock::now();
         WaitUntil(
@@ -107,7 +109,7 @@ TEST_F(OrcaSpeechTest, ANewLineItsColumnsAndTheQuestionBeforeDeletingItAreSpoken
             desktop_.Press(key);
             keys += key + " ";
         }
-        EXPECT_EQ(Heard(), step.spoken) << keys;
+        EXPECT_EQ(Heard(step.spoken.size()), step.spoken) << keys;
     }
 }
 
