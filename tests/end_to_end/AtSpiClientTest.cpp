@@ -162,9 +162,14 @@ protected:
         desktop_ = new DesktopSession;
         desktop_->StartAccessibilityBus();
         ASSERT_EQ(atspi_init(), 0);
+        // Before any call starts: an application learns the events listened to when it joins,
+        // and passes on only those.
+        events_ = new Events;
     }
     static void TearDownTestSuite()
     {
+        delete events_;
+        events_ = nullptr;
         delete desktop_;
         desktop_ = nullptr;
     }
@@ -235,10 +240,12 @@ protected:
     }
 
     static DesktopSession* desktop_;
+    static Events* events_;
     AtspiAccessible* frame_ = nullptr;
 };
 
 DesktopSession* AtSpiClientTest::desktop_ = nullptr;
+Events* AtSpiClientTest::events_ = nullptr;
 
 const std::string Memo_Scholing =
     "In E biljet kunt u géén scholingsuitgaven kwijt !\\n\\nCategorie 1 = Scholingsuitgaven Belastingplichtige\\n"
@@ -353,7 +360,7 @@ TEST_F(AtSpiClientTest, ATypedLineShowsInTheGridsCellsWithItsColumnsAsHeaders)
 
 TEST_F(AtSpiClientTest, FocusEventsFollowTabAndPageDownInOrder)
 {
-    Events events;
+    Events& events = *events_;
     events.Clear();
     // Each key once the one before was told: a window handles the keys that wait together.
     Press("Tab");
@@ -442,7 +449,7 @@ TEST_F(AtSpiClientTest, TheOtherPagesNodeByNodeAndTheOverviewOpenedByTheActionOf
 
 TEST_F(AtSpiClientTest, TheQuestionBeforeDeletingALineIsAnnouncedAsAnAlertWithItsTextAndButtons)
 {
-    Events events;
+    Events& events = *events_;
     events.Clear();
     desktop_->Press("Delete");
     EXPECT_EQ(events.Wait(3), (std::vector<std::string>{

@@ -181,8 +181,10 @@ void X11Window::Place(Point surfaceTopLeft, Size surface)
     surface = {std::max(0, surface.width), std::max(0, surface.height)};
     SizeHints(surfaceTopLeft, surface);
     placedSerial_ = NextRequest(backend_.XDisplay());
+    placedSize_ = {std::max(1, surface.width), std::max(1, surface.height)};
+    placementPending_ = true;
     XMoveResizeWindow(backend_.XDisplay(), window_, surfaceTopLeft.x, surfaceTopLeft.y,
-                      static_cast<unsigned>(std::max(1, surface.width)), static_cast<unsigned>(std::max(1, surface.height)));
+                      static_cast<unsigned>(placedSize_.width), static_cast<unsigned>(placedSize_.height));
     XFlush(backend_.XDisplay());
     Reconfigured(surfaceTopLeft, surface);
 }
@@ -446,11 +448,15 @@ void X11Window::OnEvent(const XEvent& event)
             Window child = None;
             XTranslateCoordinates(display, window_, DefaultRootWindow(display), 0, 0, &topLeft.x, &topLeft.y, &child);
         }
-        // A window has at least one pixel; an empty surface stays empty. A manager's own event
-        // tells where its frame put the window: it may answer a request older than our last,
-        // and any size it gives the window comes as the server's event.
+        // A window has at least one pixel; an empty surface stays empty. A manager carries out
+        // our requests later, one after the other, and its own event only tells where its frame
+        // put the window: until the size we asked last arrives, a size is history.
         Size surface{event.xconfigure.width, event.xconfigure.height};
-        if (event.xconfigure.send_event) surface = surface_;
+        if (event.xconfigure.send_event || (placementPending_ && surface != placedSize_)) {
+            surface = surface_;
+        } else {
+            placementPending_ = false;
+        }
         if (surface_.width == 0 && surface.width == 1) surface.width = 0;
         if (surface_.height == 0 && surface.height == 1) surface.height = 0;
         Reconfigured(topLeft, surface);

@@ -87,6 +87,8 @@ private:
     Size surface_{1, 1};
     Frame frame_;
     unsigned long placedSerial_ = 0;  // the request of our last placement
+    Size placedSize_;                 // the size it asked of the server
+    bool placementPending_ = false;   // that size has not come back yet
     bool visible_ = false;
     bool mapped_ = false;
     bool active_ = false;
