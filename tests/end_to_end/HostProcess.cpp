@@ -113,6 +113,11 @@ HostRun RunHost(const std::vector<std::string>& arguments, const std::string& sc
     return run;
 }
 
+std::string HostProgramPath()
+{
+    return HostProgram().string();
+}
+
 void SetEnvironment(const std::string& name, const std::string& value)
 {
 #ifdef _WIN32

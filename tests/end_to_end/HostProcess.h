@@ -15,6 +15,9 @@ struct HostRun {
 // Its output goes through a file in scratchDirectory.
 HostRun RunHost(const std::vector<std::string>& arguments, const std::string& scratchDirectory);
 
+// The scholing-host beside this test program.
+std::string HostProgramPath();
+
 // For this program and the child processes started afterwards.
 void SetEnvironment(const std::string& name, const std::string& value);
 

@@ -1,7 +1,7 @@
 #include "platform/x11/X11Backend.h"
 
 #include <fcntl.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 
 #include "base/Errors.h"
 #include "base/Windows1252.h"
+#include "platform/x11/AtkApplication.h"
 #include "platform/x11/X11MessageBox.h"
 #include "platform/x11/X11Window.h"
 
@@ -79,6 +80,7 @@ X11Backend::X11Backend(const std::string& displayName)
     // Held keys repeat as presses alone, as Windows repeats WM_KEYDOWN.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(display_, True, &supported);
+    accessibility_ = AtkApplication::Join(display_);
 }
 
 X11Backend::~X11Backend()
@@ -198,6 +200,17 @@ void X11Backend::PutOnScreen(unsigned long window, const CairoSurface& image, co
     XDestroyImage(shown);  // frees the data as well
 }
 
+void X11Backend::RunRequestedActions()
+{
+    // An action may create or destroy windows; walk a copy.
+    std::vector<unsigned long> windows;
+    for (const auto& entry : windows_) windows.push_back(entry.first);
+    for (const unsigned long window : windows) {
+        const auto found = windows_.find(window);
+        if (found != windows_.end()) found->second->RunRequestedActions();
+    }
+}
+
 void X11Backend::PaintPending()
 {
     // A paint may create or destroy windows; walk a copy.
@@ -216,14 +229,18 @@ void X11Backend::WaitForEvent(bool orWake)
     for (;;) {
         if (XPending(display_) > 0) return;
         if (orWake && wakePending_) return;
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(connection, &readable);
-        if (orWake) FD_SET(wakePipe_[0], &readable);
-        const int highest = std::max(connection, orWake ? wakePipe_[0] : 0);
-        const int ready = select(highest + 1, &readable, nullptr, nullptr, nullptr);
+        std::vector<pollfd> fds{{connection, POLLIN, 0}};
+        if (orWake) fds.push_back({wakePipe_[0], POLLIN, 0});
+        int timeout = -1;
+        if (accessibility_) accessibility_->Prepare(fds, timeout);
+        const int ready = poll(fds.data(), fds.size(), timeout);
+        if (accessibility_) {
+            accessibility_->Dispatch(fds);
+            // What the requests did (an answered box, a requested action) is the caller's to see.
+            return;
+        }
         if (ready < 0 && errno != EINTR) return;
-        if (orWake && ready > 0 && FD_ISSET(wakePipe_[0], &readable)) return;
+        if (orWake && ready > 0 && (fds[1].revents & POLLIN)) return;
     }
 }
 
@@ -241,11 +258,14 @@ bool X11Backend::ProcessEvents(bool wait)
         }
         return delivered;
     };
+    if (accessibility_) accessibility_->DispatchPending();
     bool delivered = deliverQueued();
+    RunRequestedActions();
     PaintPending();
     if (wait && !delivered && !wakePending_) {
         WaitForEvent(true);
         deliverQueued();
+        RunRequestedActions();
         PaintPending();
     }
     if (wakePending_) {
@@ -283,13 +303,16 @@ void X11Backend::SetForeignWindowVisible(std::uintptr_t handle, bool visible)
     if (handle == 0) return;
     const auto window = static_cast<Window>(handle);
     // A window that is gone or was never there is refused by the server, and nothing else.
-    Checked([&] {
+    const bool done = Checked([&] {
         if (visible) {
             XMapWindow(display_, window);
         } else {
             XUnmapWindow(display_, window);
         }
     });
+    if (!done || visible) return;
+    hostWindow_ = window;
+    for (const auto& entry : windows_) entry.second->SetTransientFor(window);
 }
 
 Size X11Backend::MeasureText(const std::string& text, const Font& font) const

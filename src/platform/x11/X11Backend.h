@@ -1,7 +1,8 @@
 #pragma once
 // The backend of an X server: one connection, one top-level window per form painted by cairo,
 // message boxes of our own, the CLIPBOARD selection as the clipboard, the connection and a wake
-// pipe as the event loop.
+// pipe as the event loop, which also serves the accessibility bridge's main context where an
+// accessibility bus runs (AtkApplication.h).
 //
 // Errors the server reports for our requests are recorded, never fatal: a plug-in must not take
 // its host down over a window id it was handed. Runs on the thread that creates it.
@@ -22,6 +23,7 @@ union _XEvent;
 
 namespace scholing {
 
+class AtkApplication;
 class X11Window;
 
 class X11Backend final : public Backend {
@@ -50,6 +52,10 @@ public:
 
     // For the windows and boxes of this backend, and for tests.
     _XDisplay* XDisplay() const { return display_; }
+    // Null where no accessibility bus runs.
+    AtkApplication* Accessibility() const { return accessibility_; }
+    // The host's window, which our windows are transient for: the last one hidden (0: none).
+    unsigned long HostWindow() const { return hostWindow_; }
     unsigned long AtomNamed(const std::string& name);
     // The title bar's text of one of our windows.
     void SetTitle(unsigned long window, const std::string& caption);
@@ -64,11 +70,16 @@ public:
     void PutOnScreen(unsigned long window, const CairoSurface& image, const Rect& area);
     // Paints what the windows have marked and puts it on the screen.
     void PaintPending();
-    // Blocks until the connection has an event (or, with the wake pipe, a Wake came).
+    // Runs the actions assistive technology asked of the windows.
+    void RunRequestedActions();
+    // Blocks until the connection has an event (or, with the wake pipe, a Wake came), or
+    // assistive technology's requests were served.
     void WaitForEvent(bool orWake);
 
 private:
     _XDisplay* display_ = nullptr;
+    AtkApplication* accessibility_ = nullptr;
+    unsigned long hostWindow_ = 0;
     std::optional<Size> screen_;
     int wakePipe_[2] = {-1, -1};
     bool wakePending_ = false;

@@ -5,6 +5,7 @@
 
 #include "base/Errors.h"
 #include "forms/Font.h"
+#include "platform/x11/AtkApplication.h"
 #include "platform/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
@@ -56,7 +57,7 @@ std::vector<std::string> MessageBoxLines(const std::string& text)
 
 X11MessageBox::X11MessageBox(X11Backend& backend, unsigned long owner, const std::string& caption,
                              const std::string& text, MessageIcon icon, MessageButtons buttons)
-    : backend_(backend), owner_(owner), icon_(icon), buttons_(buttons)
+    : backend_(backend), owner_(owner), icon_(icon), buttons_(buttons), caption_(caption)
 {
     Layout(text);
     Display* display = backend_.XDisplay();
@@ -108,10 +109,24 @@ X11MessageBox::X11MessageBox(X11Backend& backend, unsigned long owner, const std
     }
     buffer_ = std::make_unique<CairoSurface>(size_, Face);
     Paint();
+    if (AtkApplication* application = backend_.Accessibility())
+        accessible_ = std::make_unique<X11Accessible>(
+            *application, [this] { return Describe(); }, [this] { return OnScreen(); },
+            [this](int id) {
+                // Nothing runs from here: the answer ends the box's loop once the request is done.
+                if (id >= 2 && id < 2 + static_cast<int>(buttonAreas_.size())) {
+                    answer_ = buttonAreas_[static_cast<std::size_t>(id - 2)].answer;
+                    answered_ = true;
+                }
+            });
 }
 
 X11MessageBox::~X11MessageBox()
 {
+    if (accessible_) {
+        accessible_->Activated(false);
+        accessible_->Shown(false);
+    }
     Display* display = backend_.XDisplay();
     XDestroyWindow(display, window_);
     // The owner takes the keyboard back, as it would from a box of the system; an owner that
@@ -223,19 +238,58 @@ MessageAnswer X11MessageBox::EscapeAnswer() const
     return buttons_ == MessageButtons::OkCancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
 }
 
+// The box as a tree of nodes: the alert, its text and its buttons, OK the one Enter presses.
+WindowNode X11MessageBox::Describe() const
+{
+    WindowNode root;
+    root.role = NodeRole::Dialog;
+    root.label = caption_;
+    root.bounds = {0, 0, size_.width, size_.height};
+    WindowNode text;
+    text.id = 1;
+    text.role = NodeRole::Label;
+    for (std::size_t i = 0; i < lines_.size(); ++i) text.label += (i ? "\n" : "") + lines_[i];
+    text.bounds = textArea_;
+    root.children.push_back(std::move(text));
+    for (std::size_t i = 0; i < buttonAreas_.size(); ++i) {
+        WindowNode button;
+        button.id = 2 + static_cast<int>(i);
+        button.role = NodeRole::Button;
+        button.action = NodeAction::Press;
+        button.label = buttonAreas_[i].caption;
+        button.bounds = buttonAreas_[i].area;
+        button.states.focusable = true;
+        button.states.focused = i == 0;
+        root.children.push_back(std::move(button));
+    }
+    return root;
+}
+
+Rect X11MessageBox::OnScreen() const
+{
+    Display* display = backend_.XDisplay();
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window_, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return Rect::FromBounds(x, y, size_.width, size_.height);
+}
+
 MessageAnswer X11MessageBox::Run()
 {
     Display* display = backend_.XDisplay();
     XMapRaised(display, window_);
+    if (accessible_) accessible_->Shown(true);
     while (!answered_) {
         backend_.PaintPending();
         backend_.WaitForEvent(false);
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.xany.window == window_) {
-            OnEvent(event);
-        } else {
-            backend_.Deliver(event, false);
+        while (!answered_ && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.xany.window == window_) {
+                OnEvent(event);
+            } else {
+                backend_.Deliver(event, false);
+            }
         }
     }
     return answer_;
@@ -254,6 +308,9 @@ void X11MessageBox::OnEvent(const XEvent& event)
         break;
     case Expose:
         if (event.xexpose.count == 0) PutOnScreen();
+        break;
+    case FocusIn:
+        if (accessible_ && event.xfocus.mode == NotifyNormal) accessible_->Activated(true);
         break;
     case KeyPress: {
         XKeyEvent key = event.xkey;

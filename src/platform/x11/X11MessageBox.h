@@ -2,7 +2,8 @@
 // A message box of our own for the X backend, drawn by cairo: the caption, the text with its
 // line breaks, the icon's mark and OK or OK and Annuleren. Modal: while it waits, the other
 // windows of the backend still paint but take no input. Enter answers OK; Escape and the close
-// box answer Cancel when the box has it, else OK.
+// box answer Cancel when the box has it, else OK. Where an accessibility bus runs, the box is
+// an alert with its text and buttons, whose action answers it.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "base/MessageBoxService.h"
 #include "forms/Geometry.h"
 #include "platform/cairo/CairoSurface.h"
+#include "platform/x11/X11Accessible.h"
 
 union _XEvent;
 
@@ -47,12 +49,15 @@ private:
     void PutOnScreen();
     void OnEvent(const _XEvent& event);
     MessageAnswer EscapeAnswer() const;
+    WindowNode Describe() const;
+    Rect OnScreen() const;
 
     X11Backend& backend_;
     unsigned long owner_;
     MessageIcon icon_;
     MessageButtons buttons_;
     unsigned long window_ = 0;
+    std::string caption_;
     std::vector<std::string> lines_;
     std::vector<Button> buttonAreas_;
     Size size_;
@@ -62,6 +67,7 @@ private:
     int pressed_ = -1;  // the button the mouse went down on
     bool answered_ = false;
     MessageAnswer answer_ = MessageAnswer::Ok;
+    std::unique_ptr<X11Accessible> accessible_;  // null without an accessibility bus
 };
 
 }  // namespace scholing

@@ -6,6 +6,7 @@
 #include "base/Windows1252.h"
 #include "forms/Canvas.h"
 #include "forms/Keys.h"
+#include "platform/x11/AtkApplication.h"
 #include "platform/x11/X11Backend.h"
 #include "platform/x11/X11Keys.h"
 
@@ -25,6 +26,23 @@ ShiftState StateOf(unsigned int state)
 {
     return {(state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0};
 }
+
+// The Motif hints' bits: what the frame lets the user do, and what it draws for that.
+enum MotifHint : long {
+    MotifFunctions = 1,
+    MotifDecorations = 2,
+    FunctionResize = 2,
+    FunctionMove = 4,
+    FunctionMinimize = 8,
+    FunctionMaximize = 16,
+    FunctionClose = 32,
+    DecorBorder = 2,
+    DecorResizeHandle = 4,
+    DecorTitle = 8,
+    DecorMenu = 16,
+    DecorMinimize = 32,
+    DecorMaximize = 64,
+};
 
 }  // namespace
 
@@ -53,15 +71,46 @@ X11Window::X11Window(X11Backend& backend, WindowClient& client, const WindowStyl
     XSetClassHint(display, window_, &classHint);
     // The frame offers what the form's border does: moving and closing, resizing and the
     // boxes only when asked.
-    long motif[5] = {1, 4 | 32, 0, 0, 0};
-    if (style_.sizeable) motif[1] |= 2;
-    if (style_.minimizeBox) motif[1] |= 8;
-    if (style_.maximizeBox) motif[1] |= 16;
+    long motif[5] = {MotifFunctions | MotifDecorations, FunctionMove | FunctionClose, DecorBorder | DecorTitle | DecorMenu,
+                     0, 0};
+    if (style_.sizeable) {
+        motif[1] |= FunctionResize;
+        motif[2] |= DecorResizeHandle;
+    }
+    if (style_.minimizeBox) {
+        motif[1] |= FunctionMinimize;
+        motif[2] |= DecorMinimize;
+    }
+    if (style_.maximizeBox) {
+        motif[1] |= FunctionMaximize;
+        motif[2] |= DecorMaximize;
+    }
     const ::Atom motifAtom = backend_.AtomNamed("_MOTIF_WM_HINTS");
     XChangeProperty(display, window_, motifAtom, motifAtom, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(motif), 5);
+    // A dialog: managers give it no minimise and maximise of their own.
+    const ::Atom dialog = backend_.AtomNamed("_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(display, window_, backend_.AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialog), 1);
+    if (backend_.HostWindow()) SetTransientFor(backend_.HostWindow());
     SizeHints(surfaceTopLeft_, surface_);
     buffer_ = std::make_unique<CairoSurface>(surface_);
+    // The manager tells its frame before the window shows, so that the first placement
+    // already keeps the frame on the screen.
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window_;
+    request.xclient.message_type = backend_.AtomNamed("_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    if (AtkApplication* application = backend_.Accessibility())
+        accessible_ = std::make_unique<X11Accessible>(
+            *application, [this] { return client_.DescribeTree(); },
+            [this] { return Rect::FromBounds(surfaceTopLeft_.x, surfaceTopLeft_.y, surface_.width, surface_.height); },
+            [this](int id) {
+                requestedActions_.push_back(id);
+                backend_.Wake();
+            });
     // Events reach this object only from here on, when it is complete.
     backend_.Register(window_, this);
 }
@@ -71,6 +120,7 @@ X11Window::~X11Window()
     // The client hears nothing of the window's going away, as with every backend.
     Display* display = backend_.XDisplay();
     if (captured_) XUngrabPointer(display, CurrentTime);
+    accessible_.reset();
     backend_.Unregister(window_);
     XDestroyWindow(display, window_);
     XFlush(display);
@@ -79,6 +129,12 @@ X11Window::~X11Window()
 void X11Window::SetCaption(const std::string& caption)
 {
     backend_.SetTitle(window_, caption);
+    if (accessible_) accessible_->Stale();
+}
+
+void X11Window::SetTransientFor(unsigned long owner)
+{
+    XSetTransientForHint(backend_.XDisplay(), window_, owner);
 }
 
 void X11Window::SetIcon(const Image& icon)
@@ -125,8 +181,10 @@ void X11Window::Place(Point surfaceTopLeft, Size surface)
     surface = {std::max(0, surface.width), std::max(0, surface.height)};
     SizeHints(surfaceTopLeft, surface);
     placedSerial_ = NextRequest(backend_.XDisplay());
+    placedSize_ = {std::max(1, surface.width), std::max(1, surface.height)};
+    placementPending_ = true;
     XMoveResizeWindow(backend_.XDisplay(), window_, surfaceTopLeft.x, surfaceTopLeft.y,
-                      static_cast<unsigned>(std::max(1, surface.width)), static_cast<unsigned>(std::max(1, surface.height)));
+                      static_cast<unsigned>(placedSize_.width), static_cast<unsigned>(placedSize_.height));
     XFlush(backend_.XDisplay());
     Reconfigured(surfaceTopLeft, surface);
 }
@@ -145,8 +203,21 @@ void X11Window::Reconfigured(Point surfaceTopLeft, Size surface)
     if (Bounds().TopLeft() != outerBefore) client_.Moved(Bounds().TopLeft());
 }
 
-void X11Window::SetBounds(const Rect& outer)
+// The frame's caption and close box on the screen: moved back onto it where it fits, else to
+// its top-left corner.
+Rect X11Window::OnScreen(const Rect& outer) const
 {
+    const Size screen = backend_.ScreenSize();
+    const auto inside = [](int position, int extent, int room) {
+        return extent >= room ? 0 : std::clamp(position, 0, room - extent);
+    };
+    return Rect::FromBounds(inside(outer.left, outer.Width(), screen.width), inside(outer.top, outer.Height(), screen.height),
+                            outer.Width(), outer.Height());
+}
+
+void X11Window::SetBounds(const Rect& asked)
+{
+    const Rect outer = OnScreen(asked);
     Place(outer.TopLeft() + Point{frame_.left, frame_.top},
           {outer.Width() - frame_.left - frame_.right, outer.Height() - frame_.top - frame_.bottom});
 }
@@ -173,8 +244,15 @@ void X11Window::ReadFrame()
                            &format, &count, &remaining, &data) == Success &&
         data && format == 32 && count == 4) {
         const auto* extents = reinterpret_cast<const long*>(data);
-        frame_ = {static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
-                  static_cast<int>(extents[3])};
+        const Frame frame{static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
+                          static_cast<int>(extents[3])};
+        if (frame.left != frame_.left || frame.right != frame_.right || frame.top != frame_.top ||
+            frame.bottom != frame_.bottom) {
+            // The outer bounds asked for stay; the surface inside them makes room for the frame.
+            const Rect outer = Bounds();
+            frame_ = frame;
+            if (placedSerial_ != 0 && surface_.width > 0 && surface_.height > 0) SetBounds(outer);
+        }
     }
     if (data) XFree(data);
 }
@@ -187,6 +265,7 @@ void X11Window::Show()
     }
     XMapRaised(backend_.XDisplay(), window_);
     XFlush(backend_.XDisplay());
+    if (accessible_) accessible_->Shown(true);
     // The focus follows once the server has mapped the window.
     SetActive(true);
     if (mapped_) TakeFocus();
@@ -200,6 +279,7 @@ void X11Window::Hide()
     XWithdrawWindow(display, window_, DefaultScreen(display));
     XFlush(display);
     SetActive(false);
+    if (accessible_) accessible_->Shown(false);
 }
 
 void X11Window::TakeFocus()
@@ -226,11 +306,13 @@ void X11Window::SetActive(bool active)
     } else {
         client_.Deactivated();
     }
+    if (accessible_) accessible_->Activated(active_);
 }
 
 void X11Window::Invalidate(const Rect& surfaceRect)
 {
     dirty_ = dirty_.Union(surfaceRect.Intersect({0, 0, surface_.width, surface_.height}));
+    if (accessible_) accessible_->Stale();
 }
 
 void X11Window::Update()
@@ -249,11 +331,19 @@ void X11Window::PaintPending()
         Canvas canvas(*buffer_, dirty);
         client_.Paint(canvas, dirty);
         shown_ = shown_.Union(dirty);
+        if (accessible_) accessible_->Painted();
     }
     if (mapped_ && !shown_.IsEmpty()) {
         backend_.PutOnScreen(window_, *buffer_, shown_);
         shown_ = {};
     }
+}
+
+void X11Window::RunRequestedActions()
+{
+    const std::vector<int> requested = std::move(requestedActions_);
+    requestedActions_.clear();
+    for (const int id : requested) client_.DoDefaultAction(id);
 }
 
 void X11Window::SetMouseCapture(bool capture)
@@ -287,6 +377,9 @@ void X11Window::OnKey(const XEvent& event, bool down)
         return;
     }
     if (virtualKey != 0) client_.KeyDown(virtualKey, shift);
+    // As the system does on Windows; a window manager that takes Alt+F4 sends the close box's
+    // message instead.
+    if (virtualKey == Key::F1 + 3 && shift.alt && !shift.ctrl) client_.SystemCommandRequested(SystemCommand::Close);
     if (const char32_t codePoint = TypedCodePointForKeysym(typed, shift.ctrl, shift.alt)) {
         // What the toolkit's code page cannot hold goes no further than a beep.
         if (const unsigned char character = CodePointToWindows1252(codePoint)) {
@@ -341,7 +434,11 @@ void X11Window::OnEvent(const XEvent& event)
         mapped_ = true;
         if (visible_) TakeFocus();
         break;
-    case UnmapNotify: mapped_ = false; break;
+    case UnmapNotify:
+        mapped_ = false;
+        // The form has no minimise box; a manager that iconifies it all the same gets it back.
+        if (visible_) XMapRaised(display, window_);
+        break;
     case ConfigureNotify: {
         // What the server did before our last placement is history already told.
         if (!event.xconfigure.send_event && event.xconfigure.serial < placedSerial_) break;
@@ -351,8 +448,15 @@ void X11Window::OnEvent(const XEvent& event)
             Window child = None;
             XTranslateCoordinates(display, window_, DefaultRootWindow(display), 0, 0, &topLeft.x, &topLeft.y, &child);
         }
-        // A window has at least one pixel; an empty surface stays empty.
+        // A window has at least one pixel; an empty surface stays empty. A manager carries out
+        // our requests later, one after the other, and its own event only tells where its frame
+        // put the window: until the size we asked last arrives, a size is history.
         Size surface{event.xconfigure.width, event.xconfigure.height};
+        if (event.xconfigure.send_event || (placementPending_ && surface != placedSize_)) {
+            surface = surface_;
+        } else {
+            placementPending_ = false;
+        }
         if (surface_.width == 0 && surface.width == 1) surface.width = 0;
         if (surface_.height == 0 && surface.height == 1) surface.height = 0;
         Reconfigured(topLeft, surface);

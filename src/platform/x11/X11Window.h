@@ -6,7 +6,13 @@
 // The server applies geometry later than we ask for it, so the window keeps the geometry it
 // asked for and reports it at once, as Windows does; what the window manager makes of it
 // arrives as a configure event and is reported then. The window never destroys or hides
-// itself: the close box reaches the client as SystemCommand::Close.
+// itself: the close box reaches the client as SystemCommand::Close, and so does Alt+F4 where
+// no window manager takes it first.
+//
+// To a window manager it is a dialog, transient for the host's window when the backend knows
+// one, with the boxes its style asks for. Its frame is asked for before it shows and kept on
+// the screen: the outer bounds asked for stay what they were when the frame becomes known.
+// Where an accessibility bus runs, its tree is served over AT-SPI (X11Accessible.h).
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +22,7 @@
 #include "forms/NativeWindow.h"
 #include "forms/WindowClient.h"
 #include "platform/cairo/CairoSurface.h"
+#include "platform/x11/X11Accessible.h"
 
 union _XEvent;
 
@@ -50,6 +57,9 @@ public:
     // For the backend.
     void OnEvent(const _XEvent& event);
     void PaintPending();
+    // Runs the actions assistive technology asked for since the last call.
+    void RunRequestedActions();
+    void SetTransientFor(unsigned long owner);
 
 private:
     // The window manager's frame around the surface.
@@ -61,6 +71,7 @@ private:
     void SizeHints(Point surfaceTopLeft, Size surface);
     void Reconfigured(Point surfaceTopLeft, Size surface);
     void ReadFrame();
+    Rect OnScreen(const Rect& outer) const;
     void SetActive(bool active);
     void OnKey(const _XEvent& event, bool down);
     void TakeFocus();
@@ -76,10 +87,14 @@ private:
     Size surface_{1, 1};
     Frame frame_;
     unsigned long placedSerial_ = 0;  // the request of our last placement
+    Size placedSize_;                 // the size it asked of the server
+    bool placementPending_ = false;   // that size has not come back yet
     bool visible_ = false;
     bool mapped_ = false;
     bool active_ = false;
     bool captured_ = false;
+    std::unique_ptr<X11Accessible> accessible_;  // null without an accessibility bus
+    std::vector<int> requestedActions_;          // node ids, in the order asked
 };
 
 }  // namespace scholing

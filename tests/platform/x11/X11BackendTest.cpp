@@ -26,6 +26,15 @@ TEST(X11BackendTest, TheFactoryGivesABackendOnlyForADisplayThatOpens)
     }
 }
 
+TEST(X11BackendTest, WithoutAnAccessibilityBusNothingOfAtSpiRuns)
+{
+    // The suite's server has no bus announced and the suite no session bus.
+    test::ScopedEnvironmentVariable session("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    test::ScopedEnvironmentVariable address("AT_SPI_BUS_ADDRESS", std::nullopt);
+    X11Backend backend;
+    EXPECT_EQ(backend.Accessibility(), nullptr);
+}
+
 TEST(X11BackendTest, TheScreenIsTheServersDefaultScreen)
 {
     X11Backend backend;

@@ -21,6 +21,7 @@ using ::testing::IsEmpty;
 
 constexpr ShiftState WithShift{true, false, false};
 constexpr ShiftState WithCtrl{false, true, false};
+constexpr ShiftState WithAlt{false, false, true};
 
 // A shown window of its own with the keyboard focus.
 struct ShownWindow {
@@ -78,6 +79,73 @@ TEST(X11WindowTest, TheCaptionAndAFixedSizeReachTheWindowManager)
         EXPECT_EQ((Size{hints.max_width, hints.max_height}), c.surface);
         EXPECT_EQ(window->Bounds(), Rect::FromBounds(25, 35, c.surface.width, c.surface.height)) << "no frame here";
         EXPECT_EQ(window->SurfaceSize(), c.surface);
+    }
+}
+
+std::vector<long> Longs(Display* display, Window window, const char* property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 16, False, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) == Success &&
+        data && format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data) XFree(data);
+    return values;
+}
+
+TEST(X11WindowTest, ToAWindowManagerItIsADialogOfTheHostsWindowWithTheBoxesItsStyleAsks)
+{
+    Peer host;
+    Display* display = host.XDisplay();
+    const Window hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(display, hostWindow);
+    XSync(display, False);
+    struct Case {
+        WindowStyle style;
+        std::vector<long> motif;  // flags, functions, decorations
+    };
+    const Case cases[] = {
+        {{}, {3, 4 | 32, 2 | 8 | 16, 0, 0}},
+        {{true, true, true, true, true}, {3, 2 | 4 | 8 | 16 | 32, 2 | 4 | 8 | 16 | 32 | 64, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        X11Backend backend;
+        backend.SetForeignWindowVisible(hostWindow, false);
+        RecordingClient client;
+        auto window = backend.CreateNativeWindow(client, c.style);
+        const auto id = static_cast<Window>(window->Handle());
+        XSync(backend.XDisplay(), False);
+        EXPECT_EQ(Longs(display, id, "_MOTIF_WM_HINTS"), c.motif);
+        EXPECT_EQ(Longs(display, id, "_NET_WM_WINDOW_TYPE"),
+                  std::vector<long>{static_cast<long>(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False))});
+        Window owner = None;
+        EXPECT_TRUE(XGetTransientForHint(display, id, &owner));
+        EXPECT_EQ(owner, hostWindow);
+    }
+}
+
+TEST(X11WindowTest, WithoutAManagerTheFrameIsKeptOnTheScreen)
+{
+    struct Case {
+        Rect asked;
+        Rect placed;
+    };
+    const Case cases[] = {
+        {Rect::FromBounds(25, 35, 300, 200), Rect::FromBounds(25, 35, 300, 200)},
+        {Rect::FromBounds(-20, -20, 300, 200), Rect::FromBounds(0, 0, 300, 200)},
+        {Rect::FromBounds(1200, 900, 300, 200), Rect::FromBounds(980, 824, 300, 200)},
+        {Rect::FromBounds(40, 30, 1400, 1100), Rect::FromBounds(0, 0, 1400, 1100)},
+    };
+    for (const Case& c : cases) {
+        X11Backend backend;
+        RecordingClient client;
+        auto window = backend.CreateNativeWindow(client, {});
+        window->SetBounds(c.asked);
+        EXPECT_EQ(window->Bounds(), c.placed) << c.asked.left << "," << c.asked.top;
     }
 }
 
@@ -167,6 +235,9 @@ TEST(X11WindowTest, RealKeysArriveAsTheWindowsBackendReportsThem)
         {XK_Next, {}, {"KeyDown 34", "KeyUp 34"}},
         {XK_Left, {}, {"KeyDown 37", "KeyUp 37"}},
         {XK_Down, {}, {"KeyDown 40", "KeyUp 40"}},
+        // What the system makes of Alt+F4 on Windows, where no window manager takes it first.
+        {XK_F4, WithAlt, {"KeyDown 18 Alt", "KeyDown 115 Alt", "Command Close", "KeyUp 115 Alt", "KeyUp 18"}},
+        {XK_F4, {}, {"KeyDown 115", "KeyUp 115"}},
     };
     ShownWindow shown;
     Peer user;
@@ -175,7 +246,7 @@ TEST(X11WindowTest, RealKeysArriveAsTheWindowsBackendReportsThem)
         shown.client.log.clear();
         user.Press(c.keysym, c.shift);
         PumpUntilIdle(shown.backend);
-        EXPECT_THAT(shown.client.Calls({"Key", "Char"}), ElementsAreArray(c.calls)) << XKeysymToString(c.keysym);
+        EXPECT_THAT(shown.client.Calls({"Key", "Char", "Command"}), ElementsAreArray(c.calls)) << XKeysymToString(c.keysym);
     }
 }
 
