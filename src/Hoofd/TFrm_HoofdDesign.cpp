@@ -206,7 +206,7 @@ void TFrm_Hoofd::LoadDesign()
         {Label11, 100, DBLineEdit2, 99, "SCHOOL_CAT3", true},
         {Label6, 140, DBEdit3, 139, "CALC_DREMPEL", true},
         {Label5, 182, DBEdit2, 181, "Calc_Vergoeding", true},
-        {Label2, 220, DBLineEdit1, 219, "CALC_STUDIEDREMPEL", false},
+        {Label2, 220, DBLineEdit1, 219, "CALC_STUDIEDREMPEL", true},
         {Label7, 260, DBEdit6, 260, "CALC_TOTAAL", true},
     };
     for (const auto& row : rows) {

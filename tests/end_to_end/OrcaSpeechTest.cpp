@@ -88,8 +88,7 @@ TEST_F(OrcaSpeechTest, ANewLineItsColumnsAndTheQuestionBeforeDeletingItAreSpoken
         {{"4"}, {"SPEECH OUTPUT: 'CAT entry.'"}},
         {{"Tab"}, {"SPEECH OUTPUT: 'OMSCHRIJVING entry.'"}},
         {{"A", "v", "o", "n", "d", "Tab"}, {"SPEECH OUTPUT: 'BEDRAG entry.'"}},
-        {{"1", "5", "0", "0", "Return"}, {"SPEECH OUTPUT: '4.'", "SPEECH OUTPUT: 'Avond.'", "SPEECH OUTPUT: 'BEDRAG.'"}},
-        {{"Tab"}, {"SPEECH OUTPUT: 'CAT.'", "SPEECH OUTPUT: 'OMSCHRIJVING.'", "SPEECH OUTPUT: 'BEDRAG.'"}},
+        {{"1", "5", "0", "0", "Return"}, {"SPEECH OUTPUT: 'CAT.'", "SPEECH OUTPUT: 'OMSCHRIJVING.'", "SPEECH OUTPUT: 'BEDRAG.'"}},
         {{"Shift+Tab"}, {"SPEECH OUTPUT: '4.'", "SPEECH OUTPUT: 'Avond.'", "SPEECH OUTPUT: '1.500.'"}},
         {{"Delete"},
          {"SPEECH OUTPUT: 'alert Scholing.'", "SPEECH OUTPUT: 'Regel verwijderen ?'", "SPEECH OUTPUT: 'OK push button.'"}},
@@ -99,8 +98,8 @@ TEST_F(OrcaSpeechTest, ANewLineItsColumnsAndTheQuestionBeforeDeletingItAreSpoken
           "SPEECH OUTPUT: 'Avond.'", "SPEECH OUTPUT: '1.500.'"}},
     };
     // Insert opens a line and reads it; each column's cell editor is told by its column's name;
-    // Enter puts the amount into its cell and reads the line, Tab in the last column posts it
-    // and opens the next, Shift+Tab goes back to the posted line and reads it with its amount;
+    // Enter in the amount posts the line and opens the next, which is read; Shift+Tab goes back
+    // to the posted line and reads it with its amount;
     // the question comes with its text and the button Enter presses, and Escape answers it and
     // goes back to the window, the grid and its line.
     for (const auto& step : steps) {
