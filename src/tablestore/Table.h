@@ -28,7 +28,9 @@
 //              committed to disk before Post returns (inside a Transaction: when it
 //              commits); state Browse; AfterPost; data links told. A write the database
 //              refuses raises a DatabaseError and leaves the state and the buffer as they
-//              were: nothing typed is lost. A handler that moves or posts the set before the
+//              were: nothing typed is lost. A new row that reached the file although its
+//              commit failed (at the sync of the commit point) is stored: the post ends on it
+//              in Browse, then raises. A handler that moves or posts the set before the
 //              write gets a DatabaseError.
 //   Cancel     drops the buffer; Browse.
 //   Delete     in Insert: a Cancel. In Browse or Edit on a row: deletes it (a pending edit
@@ -154,7 +156,8 @@ public:
     // posted (modified, so that leaving the row posts them again), and reports the change as
     // any change of state; no event runs. True when it did. False, and nothing changes, when
     // the transaction did not roll back or is a part of another, the set did not post in it,
-    // or the set has since moved, changed state or posted outside it.
+    // or the set has since moved, changed state or posted outside it, or the row it inserted
+    // is stored all the same (a commit that failed after it reached the file).
     bool ResumePostOf(const Transaction& rolledBack);
 
     // The rows as a grid sees them: index 0 .. RowCount()-1, a pending insert counted at its
