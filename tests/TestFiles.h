@@ -26,6 +26,15 @@ inline std::string UniqueDirectory(const std::string& prefix,
     return dir.string();
 }
 
+// A memory file system where the machine has one, else the temporary directory: for files
+// whose way to the disk is not what a test asks about.
+inline std::filesystem::path MemoryDirectory()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
