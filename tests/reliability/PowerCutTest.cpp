@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Hoofd/HoofdFixture.h"
+#include "RawConnection.h"
 #include "TestFiles.h"
 #include "base/Errors.h"
 #include "forms/Playback.h"
@@ -151,7 +152,7 @@ struct RecordedCall {
     std::string failure;  // what went wrong with the call itself
 };
 
-RecordedCall Record(FolderSyncs syncs)
+RecordedCall RecordWindowCall(FolderSyncs syncs)
 {
     HoofdSession session(MemoryDirectory());
     session.household.AddTaxpayer(1, "J");
@@ -174,27 +175,27 @@ RecordedCall Record(FolderSyncs syncs)
 struct Tally {
     long tried = 0;
     long held = 0;
+    std::vector<std::string> failures;  // the first few
 };
 
 // Every state of every point of the call, checked against the commits allowed there.
-Tally CutEverywhere(FolderSyncs syncs, const char* name)
+Tally CutEverywhere(const RecordedCall& call, FolderSyncs syncs)
 {
-    const RecordedCall call = Record(syncs);
-    EXPECT_EQ(call.failure, "") << name;
     const PowerCut cut(call.trace, syncs);
-
     StateOpener opener;
     // What the household holds when the process stops after each operation, nothing lost.
     std::vector<std::string> written;
+    Tally tally;
     for (std::size_t point = 0; point <= cut.Points(); ++point) {
         const Outcome& outcome = opener.Open(cut.Written(point));
-        EXPECT_EQ(outcome.failure, "") << name << ", the files as written after " << point << " operations";
+        if (!outcome.failure.empty()) {
+            tally.failures.push_back("the files as written after " + std::to_string(point) + " operations: " +
+                                     outcome.failure);
+        }
         written.push_back(outcome.stored);
     }
     const int choices = static_cast<int>(CountFromEnvironment("SCHOLING_POWER_CUT_CHOICES", 8));
     std::mt19937 random(2008);
-    Tally tally;
-    int reported = 0;
     std::size_t lastReturn = 0;
     auto returned = call.returned.begin();
     for (std::size_t point = 0; point <= cut.Points(); ++point) {
@@ -208,12 +209,13 @@ Tally CutEverywhere(FolderSyncs syncs, const char* name)
             const Outcome& outcome = opener.Open(state.folder);
             if (outcome.failure.empty() && allowed.count(outcome.stored)) {
                 ++tally.held;
-            } else if (++reported <= 5) {
-                ADD_FAILURE() << name << ": a cut after " << point << " of " << cut.Points() << " operations ("
-                              << state.how << ", the last step returned after " << lastReturn << "): "
-                              << (outcome.failure.empty() ? "holds\n" + outcome.stored + "where the last return left\n" +
-                                                                written[lastReturn]
-                                                          : outcome.failure);
+            } else if (tally.failures.size() < 5) {
+                tally.failures.push_back(
+                    "a cut after " + std::to_string(point) + " of " + std::to_string(cut.Points()) + " operations (" +
+                    state.how + ", the last step returned after " + std::to_string(lastReturn) + "): " +
+                    (outcome.failure.empty() ? "holds\n" + outcome.stored + "where the last return left\n" +
+                                                   written[lastReturn]
+                                             : outcome.failure));
             }
         }
     }
@@ -238,8 +240,55 @@ TEST(PowerCutTest, EveryStateACutCouldLeaveOpensIntactWithEveryCommitMadeBeforeA
          "commit made before a step returned"},
     };
     for (const auto& layer : layers) {
-        const Tally tally = CutEverywhere(layer.syncs, layer.name);
+        SCOPED_TRACE(layer.name);
+        const RecordedCall call = RecordWindowCall(layer.syncs);
+        EXPECT_EQ(call.failure, "");
+        const Tally tally = CutEverywhere(call, layer.syncs);
+        for (const std::string& failure : tally.failures) ADD_FAILURE() << failure;
         AddFigure(layer.figure, tally.tried, tally.held);
+    }
+}
+
+// The cuts are not blind to what they are there to find: two commits of a connection set up
+// otherwise, a commit point that is not synced losing a commit that had returned (a journal
+// deleted at the commit, its folder synced after it with EXTRA, but never on Windows).
+TEST(PowerCutTest, TheCutsTellACommitPointThatIsSyncedFromOneThatIsNot)
+{
+    RegisterRecordingFileSystem();
+    const struct {
+        const char* journal;
+        const char* synchronous;
+        FolderSyncs syncs;
+        bool loses;
+    } cases[] = {
+        {"DELETE", "FULL", FolderSyncs::Posix, true},
+        {"DELETE", "FULL", FolderSyncs::Windows, true},
+        {"DELETE", "EXTRA", FolderSyncs::Posix, false},
+        {"DELETE", "EXTRA", FolderSyncs::Windows, true},
+        {"TRUNCATE", "NORMAL", FolderSyncs::Posix, true},
+        {"TRUNCATE", "FULL", FolderSyncs::Posix, false},
+        {"TRUNCATE", "FULL", FolderSyncs::Windows, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.journal) + ", " + c.synchronous +
+                     (c.syncs == FolderSyncs::Posix ? ", POSIX" : ", Windows"));
+        HouseholdDatabase household(MemoryDirectory());
+        household.AddTaxpayer(1);
+        RecordedCall call;
+        StartRecording(household.Directory(), c.syncs);
+        {
+            const RawConnection connection(household.Directory() + "/" + Database::FileName);
+            connection.Exec(std::string("PRAGMA journal_mode = ") + c.journal + "; PRAGMA synchronous = " + c.synchronous);
+            for (int line = 1; line <= 2; ++line) {
+                connection.Exec("INSERT INTO \"Pga_Scholings.db\" (ID, CAT, BEDRAG) VALUES (1, '4', " +
+                                std::to_string(line) + ")");
+                call.returned.push_back(RecordedOperations());
+            }
+        }
+        call.trace = StopRecording();
+        const Tally tally = CutEverywhere(call, c.syncs);
+        EXPECT_GT(tally.tried, 0);
+        EXPECT_EQ(tally.held < tally.tried, c.loses) << tally.held << " of " << tally.tried << " held";
     }
 }
 
