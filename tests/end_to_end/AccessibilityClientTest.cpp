@@ -309,7 +309,7 @@ const std::vector<std::string> Overzicht = {
     "        text \"Partner studiekosten\"",
     "        edit \"Partner studiekosten\" = \"\" read-only",
     "        text \"Standaard studieperiode\"",
-    "        edit \"Standaard studieperiode\" = \"\"",
+    "        edit \"Standaard studieperiode\" = \"\" read-only",
     "        text \"Totaal studiekosten\"",
     "        edit \"Totaal studiekosten\" = \"1.950\" read-only",
     "        text \"Af: vergoeding\"",
