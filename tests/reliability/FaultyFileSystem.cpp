@@ -11,6 +11,8 @@ struct Faults {
     long left = -1;
     bool persisting = false;
     bool injected = false;
+    const sqlite3_file* struck = nullptr;  // whose sync failed, while nothing else was done to it since
+    bool struckBeforeClose = false;
 
     bool Fails(FileCall c)
     {
@@ -23,31 +25,57 @@ struct Faults {
     }
 } faults;
 
+// A call on f after its sync failed: the file went on.
+void WentOn(const sqlite3_file* f)
+{
+    if (faults.struck == f) faults.struck = nullptr;
+}
+
+int Close(sqlite3_file* f)
+{
+    if (faults.struck == f) faults.struckBeforeClose = true;
+    WentOn(f);
+    return RealFile(f)->pMethods->xClose(RealFile(f));
+}
 int Read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset)
 {
+    WentOn(f);
     if (faults.Fails(FileCall::Read)) return SQLITE_IOERR_READ;
     return RealFile(f)->pMethods->xRead(RealFile(f), data, amount, offset);
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
 {
+    WentOn(f);
     if (faults.Fails(FileCall::Write)) return SQLITE_FULL;
     return RealFile(f)->pMethods->xWrite(RealFile(f), data, amount, offset);
 }
+int Truncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    WentOn(f);
+    return RealFile(f)->pMethods->xTruncate(RealFile(f), size);
+}
 int Sync(sqlite3_file* f, int flags)
 {
-    if (faults.Fails(FileCall::Sync)) return SQLITE_IOERR_FSYNC;
+    WentOn(f);
+    if (faults.Fails(FileCall::Sync)) {
+        faults.struck = f;
+        return SQLITE_IOERR_FSYNC;
+    }
     return RealFile(f)->pMethods->xSync(RealFile(f), flags);
 }
 int Lock(sqlite3_file* f, int level)
 {
+    WentOn(f);
     if (faults.Fails(FileCall::Lock)) return SQLITE_BUSY;
     return RealFile(f)->pMethods->xLock(RealFile(f), level);
 }
 
 const sqlite3_io_methods methods = [] {
     sqlite3_io_methods faulty = PassingMethods();
+    faulty.xClose = Close;
     faulty.xRead = Read;
     faulty.xWrite = Write;
+    faulty.xTruncate = Truncate;
     faulty.xSync = Sync;
     faulty.xLock = Lock;
     return faulty;
@@ -85,6 +113,11 @@ void DisarmFault()
 bool FaultInjected()
 {
     return faults.injected;
+}
+
+bool FaultStruckBeforeClose()
+{
+    return faults.struckBeforeClose;
 }
 
 }  // namespace scholing
