@@ -149,10 +149,10 @@ Database::Database(std::string path, bool create, std::string networkControlDire
         sqlite3_busy_timeout(handle_, busyTimeoutMilliseconds);
         sqlite3_update_hook(handle_, &Database::RowChanged, this);
         // The commit point is the truncation of the journal, which FULL syncs: a commit that
-        // returned survives a power cut on every platform (the removal of a journal in DELETE
-        // mode is synced nowhere, and SQLite's Windows layer syncs no folder at all). The
-        // rollback journal stays: the file may sit on a network share, where a write-ahead log
-        // is unsafe.
+        // returned survives a power cut on every platform. (In DELETE mode FULL never syncs the
+        // journal's removal, and EXTRA syncs it on POSIX only: SQLite's Windows layer syncs no
+        // folder.) The rollback journal stays: the file may sit on a network share, where a
+        // write-ahead log is unsafe.
         Execute("PRAGMA foreign_keys = ON; PRAGMA journal_mode = TRUNCATE; PRAGMA synchronous = FULL",
                 "openen van de database");
         // Opening is lazy; reading the schema tells a file that is not a database at once.

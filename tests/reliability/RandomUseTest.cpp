@@ -404,9 +404,7 @@ public:
         auto d = Close(sequence.close);
         library_.window.reset();
         if (d) return *d;
-        // The journal stays beside the file, truncated: one that holds anything is hot.
-        const fs::path journal = library_.file + "-journal";
-        if (fs::exists(journal) && fs::file_size(journal) > 0) return "a hot journal was left beside the file";
+        if (HotJournalBeside(library_.file)) return "a hot journal was left beside the file";
         if (OtherHousehold(db_) != library_.otherHousehold) return "another household's rows changed";
         return std::nullopt;
     }

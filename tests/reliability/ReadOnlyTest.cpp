@@ -93,9 +93,7 @@ TEST(ReadOnlyTest, AFileOrFolderThatMayNotBeWrittenRefusesThePostWithAMessageAnd
         EXPECT_TRUE(refused) << "the child's status " << status;
         const bool named = message.find(file.string()) != std::string::npos;
         EXPECT_TRUE(named) << message;
-        // The journal stays beside the file, empty; a post refused must leave nothing in it.
-        const fs::path journal = folder / "database.sqlite3-journal";
-        const bool unchanged = ReadFile(file) == before && (!fs::exists(journal) || fs::file_size(journal) == 0);
+        const bool unchanged = ReadFile(file) == before && !HotJournalBeside(file);
         EXPECT_TRUE(unchanged);
         if (refused && named && unchanged) ++held;
     }
