@@ -8,12 +8,16 @@ namespace scholing {
 
 RawConnection::RawConnection(const std::string& file)
 {
-    if (sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const auto fail = [&] {
         const std::string message = sqlite3_errmsg(handle_);
         sqlite3_close(handle_);
         throw std::runtime_error(file + ": " + message);
-    }
+    };
+    if (sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) fail();
     sqlite3_busy_timeout(handle_, 5000);
+    // The store's journal mode: on Windows a connection that deletes its journal at the commit
+    // cannot while a store's connection keeps it open, truncated.
+    if (sqlite3_exec(handle_, "PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail();
 }
 
 RawConnection::~RawConnection()

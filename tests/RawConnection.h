@@ -13,7 +13,7 @@ namespace scholing {
 
 class RawConnection {
 public:
-    // Creates the file when it is not there.
+    // Creates the file when it is not there. Keeps the journal as the store's connections do.
     explicit RawConnection(const std::string& file);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;

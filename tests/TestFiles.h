@@ -26,6 +26,24 @@ inline std::string UniqueDirectory(const std::string& prefix,
     return dir.string();
 }
 
+// A memory file system where the machine has one, else the temporary directory: for files
+// whose way to the disk is not what a test asks about.
+inline std::filesystem::path MemoryDirectory()
+{
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// Whether a journal beside the database file holds anything: the store's connections leave it
+// there, empty, after every commit; one that is not empty is hot.
+inline bool HotJournalBeside(const std::filesystem::path& databaseFile)
+{
+    const std::filesystem::path journal = databaseFile.string() + "-journal";
+    std::error_code error;
+    return std::filesystem::exists(journal, error) && std::filesystem::file_size(journal, error) != 0;
+}
+
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -239,7 +239,7 @@ public:
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
         sqlite3_busy_timeout(db_, Database::BusyTimeout());
-        Exec(db_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
+        Exec(db_, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = TRUNCATE; PRAGMA synchronous = FULL");
         taxpayer_ = Prepare("SELECT rowid, NULL, \"ID\", \"CORRESP_NAAM\" FROM \"Belplichtige.db\" WHERE \"ID\" IS :k "
                             "ORDER BY rowid LIMIT 1");
         lines_ = Prepare("SELECT rowid, \"ID\", \"NR\", \"ID\", \"CAT\", \"OMSCHRIJVING\", \"BEDRAG\", \"AANGEVER\" "

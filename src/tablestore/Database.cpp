@@ -148,7 +148,13 @@ Database::Database(std::string path, bool create, std::string networkControlDire
         sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
         sqlite3_busy_timeout(handle_, busyTimeoutMilliseconds);
         sqlite3_update_hook(handle_, &Database::RowChanged, this);
-        Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL", "openen van de database");
+        // The commit point is the truncation of the journal, which FULL syncs: a commit that
+        // returned survives a power cut on every platform. (In DELETE mode FULL never syncs the
+        // journal's removal, and EXTRA syncs it on POSIX only: SQLite's Windows layer syncs no
+        // folder.) The rollback journal stays: the file may sit on a network share, where a
+        // write-ahead log is unsafe.
+        Execute("PRAGMA foreign_keys = ON; PRAGMA journal_mode = TRUNCATE; PRAGMA synchronous = FULL",
+                "openen van de database");
         // Opening is lazy; reading the schema tells a file that is not a database at once.
         Execute("SELECT count(*) FROM sqlite_schema", "openen van de database");
         // What other programs write from now on is told apart from what was there.

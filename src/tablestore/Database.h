@@ -8,8 +8,10 @@
 // - Every connection is set up the same way, explicitly: foreign keys enforced, double-quoted
 //   strings accepted in data statements (so the category-total statements run as written)
 //   and refused in schema statements, query plans that do not depend on bound values (so a
-//   kept statement is compiled once), synchronous=FULL, and a busy timeout, so that a write
-//   meeting another program's lock waits before it fails.
+//   kept statement is compiled once), the rollback journal truncated at each commit with
+//   synchronous=FULL (so the commit point is synced and a commit that returned survives a
+//   power cut; a zero-length journal stays beside the file), and a busy timeout, so that a
+//   write meeting another program's lock waits before it fails.
 // - There are no open transactions between calls: every statement runs in autocommit, unless
 //   a Transaction holds the connection, and is reset when its use ends, so a write is on disk
 //   when it returns (or when its transaction commits) and no lock is held.

@@ -331,7 +331,8 @@ int StoredTable::CountBefore(const StoredRow& row)
     return static_cast<int>(statement.Integer(0));
 }
 
-std::int64_t StoredTable::Insert(const std::vector<FieldValue>& values, const std::vector<bool>& assigned)
+std::int64_t StoredTable::Insert(const std::vector<FieldValue>& values, const std::vector<bool>& assigned,
+                                 std::exception_ptr& failure)
 {
     std::string names;
     std::string parameters;
@@ -346,8 +347,36 @@ std::int64_t StoredTable::Insert(const std::vector<FieldValue>& values, const st
                             (bound.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + parameters + ")");
     auto statement = database_.Prepare(sql, writeContext_);
     for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 1, *bound[i]);
-    statement.Run();
+    const std::int64_t before = database_.LastInsertRowid();
+    try {
+        statement.Run();
+    } catch (const StorageError&) {
+        // Inside a transaction nothing was committed; otherwise the row is there or not.
+        const std::int64_t rowid = database_.LastInsertRowid();
+        if (database_.InTransaction() || rowid == before || !Holds(rowid, values, assigned)) throw;
+        failure = std::current_exception();
+        return rowid;
+    }
     return database_.LastInsertRowid();
+}
+
+bool StoredTable::Holds(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned)
+{
+    std::string sql = "SELECT 1 FROM " + Quoted(sqlName_) + " WHERE rowid = ?1";
+    std::vector<const FieldValue*> bound;
+    for (const Column& column : columns_) {
+        if (!assigned[column.field]) continue;
+        bound.push_back(&values[column.field]);
+        sql += " AND " + Quoted(column.name) + " IS ?" + std::to_string(bound.size() + 1);
+    }
+    try {
+        auto statement = database_.Prepare(sql, readContext_);
+        statement.BindAt(1, rowid);
+        for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 2, *bound[i]);
+        return statement.Step();
+    } catch (const DatabaseError&) {
+        return false;  // unknown: the row stays pending
+    }
 }
 
 bool StoredTable::Update(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned)

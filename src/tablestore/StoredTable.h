@@ -13,6 +13,7 @@
 // - Position queries read only the rows they return; counting is left to the engine.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,11 +60,17 @@ public:
     int Count();
     int CountBefore(const StoredRow& row);
 
-    // Writes only the fields marked assigned; each call is one committed statement.
-    std::int64_t Insert(const std::vector<FieldValue>& values, const std::vector<bool>& assigned);
+    // Writes only the fields marked assigned; each call is one committed statement. A commit
+    // that fails after the row reached the file (the sync of its commit point) still gives
+    // the row's rowid, its failure in `failure`: a second insert would store the row twice.
+    std::int64_t Insert(const std::vector<FieldValue>& values, const std::vector<bool>& assigned,
+                        std::exception_ptr& failure);
     // False when the row is no longer there.
     bool Update(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned);
     void Delete(std::int64_t rowid);
+    // Whether the row is stored with the assigned fields' values: after a commit that failed,
+    // whether it took effect all the same. False too when that cannot be read.
+    bool Holds(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned);
 
 private:
     struct Column {

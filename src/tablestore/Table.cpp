@@ -374,6 +374,7 @@ void Table::Post()
     if (posting_) Fail("de tabel wordt al opgeslagen");
     posting_ = true;
     StoredRow written;
+    std::exception_ptr failure;  // raised once the set stands on the row it stored
     try {
         UpdateLinks();
         const auto sources = sources_;
@@ -392,7 +393,7 @@ void Table::Post()
             CheckAgainstOtherWriters();
         }
         if (state_ == DataSetState::Insert) {
-            written.rowid = stored_->Insert(buffer_, assigned_);
+            written.rowid = stored_->Insert(buffer_, assigned_, failure);
             if (const auto key = stored_->KeyField()) written.sortValue = buffer_[*key];
         } else {
             written = cursor_->Current();
@@ -419,23 +420,22 @@ void Table::Post()
     state_ = DataSetState::Browse;
     modified_ = false;
     appending_ = false;
-    // The row is stored: a failing read of where it now stands must not leave the set half
-    // posted (a second post would store it twice). The post ends on the row as written, then
-    // raises.
-    std::exception_ptr settleFailure;
+    // The row is stored: a failing commit or read of where it now stands must not leave the
+    // set half posted (a second post would store it twice). The post ends on the row as
+    // written, then raises.
     try {
         cursor_->Settle(written);
     } catch (...) {
         written.values = buffer_;
         cursor_->Place(std::move(written));
-        settleFailure = std::current_exception();
+        if (!failure) failure = std::current_exception();
     }
     bof_ = eof_ = !cursor_->OnRow();
     LoadCurrent();
     ReportState(before);
     if (AfterPost) AfterPost(*this);
     ReportDataSetChanged();
-    if (settleFailure) std::rethrow_exception(settleFailure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Table::ResumePostOf(const Transaction& rolledBack)
@@ -444,6 +444,8 @@ void Table::ResumePostOf(const Transaction& rolledBack)
     PostInTransaction post = std::move(*lastPost_);
     lastPost_.reset();
     if (state_ != DataSetState::Browse || !cursor_->OnRow() || cursor_->Current().rowid != post.written) return;
+    // A commit that failed at the sync of its commit point has stored the row all the same.
+    if (post.state == DataSetState::Insert && stored_->Holds(post.written, post.buffer, post.assigned)) return;
     if (post.at) {
         cursor_->Place(std::move(*post.at));
     } else {

@@ -28,13 +28,16 @@
 //              committed to disk before Post returns (inside a Transaction: when it
 //              commits); state Browse; AfterPost; data links told. A write the database
 //              refuses raises a DatabaseError and leaves the state and the buffer as they
-//              were: nothing typed is lost. A handler that moves or posts the set before the
+//              were: nothing typed is lost. A new row that reached the file although its
+//              commit failed (at the sync of the commit point) is stored: the post ends on it
+//              in Browse, then raises. A handler that moves or posts the set before the
 //              write gets a DatabaseError. When the transaction a post was made in rolls
 //              back, the set takes that post up again: it returns to the edit or insert
 //              state it posted from, on the row it stood on, with the values it posted
 //              (modified, so that leaving the row posts them again), and reports the change
-//              as any change of state; no event runs. Only its last post, only once, and only
-//              while the set has not moved, changed state or posted since.
+//              as any change of state; no event runs. Only its last post, only once, only
+//              while the set has not moved, changed state or posted since, and not a new row
+//              stored all the same (a commit that failed after it reached the file).
 //   Cancel     drops the buffer; Browse.
 //   Delete     in Insert: a Cancel. In Browse or Edit on a row: deletes it (a pending edit
 //              goes with it); AfterDelete. On an empty set: a DatabaseError.

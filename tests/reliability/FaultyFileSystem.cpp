@@ -1,6 +1,6 @@
 #include "reliability/FaultyFileSystem.h"
 
-#include <sqlite3.h>
+#include "reliability/FileSystemShim.h"
 
 namespace scholing {
 namespace {
@@ -11,6 +11,8 @@ struct Faults {
     long left = -1;
     bool persisting = false;
     bool injected = false;
+    const sqlite3_file* struck = nullptr;  // whose sync failed, while nothing else was done to it since
+    bool struckBeforeClose = false;
 
     bool Fails(FileCall c)
     {
@@ -23,94 +25,78 @@ struct Faults {
     }
 } faults;
 
-struct FaultyFile {
-    sqlite3_file base;      // our methods
-    sqlite3_file* real;     // the default file system's file, right behind this struct
-};
-
-sqlite3_vfs* realVfs = nullptr;
-
-sqlite3_file* Real(sqlite3_file* file)
+// A call on f after its sync failed: the file went on.
+void WentOn(const sqlite3_file* f)
 {
-    return reinterpret_cast<FaultyFile*>(file)->real;
+    if (faults.struck == f) faults.struck = nullptr;
 }
 
-int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+int Close(sqlite3_file* f)
+{
+    if (faults.struck == f) faults.struckBeforeClose = true;
+    WentOn(f);
+    return RealFile(f)->pMethods->xClose(RealFile(f));
+}
 int Read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset)
 {
+    WentOn(f);
     if (faults.Fails(FileCall::Read)) return SQLITE_IOERR_READ;
-    return Real(f)->pMethods->xRead(Real(f), data, amount, offset);
+    return RealFile(f)->pMethods->xRead(RealFile(f), data, amount, offset);
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
 {
+    WentOn(f);
     if (faults.Fails(FileCall::Write)) return SQLITE_FULL;
-    return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
+    return RealFile(f)->pMethods->xWrite(RealFile(f), data, amount, offset);
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    WentOn(f);
+    return RealFile(f)->pMethods->xTruncate(RealFile(f), size);
+}
 int Sync(sqlite3_file* f, int flags)
 {
-    if (faults.Fails(FileCall::Sync)) return SQLITE_IOERR_FSYNC;
-    return Real(f)->pMethods->xSync(Real(f), flags);
+    WentOn(f);
+    if (faults.Fails(FileCall::Sync)) {
+        faults.struck = f;
+        return SQLITE_IOERR_FSYNC;
+    }
+    return RealFile(f)->pMethods->xSync(RealFile(f), flags);
 }
-int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level)
 {
+    WentOn(f);
     if (faults.Fails(FileCall::Lock)) return SQLITE_BUSY;
-    return Real(f)->pMethods->xLock(Real(f), level);
+    return RealFile(f)->pMethods->xLock(RealFile(f), level);
 }
-int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
-int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
-int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
 
-const sqlite3_io_methods methods = {
-    1, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock, FileControl, SectorSize,
-    DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
+const sqlite3_io_methods methods = [] {
+    sqlite3_io_methods faulty = PassingMethods();
+    faulty.xClose = Close;
+    faulty.xRead = Read;
+    faulty.xWrite = Write;
+    faulty.xTruncate = Truncate;
+    faulty.xSync = Sync;
+    faulty.xLock = Lock;
+    return faulty;
+}();
 
-int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
-    auto* faulty = reinterpret_cast<FaultyFile*>(file);
-    faulty->real = reinterpret_cast<sqlite3_file*>(faulty + 1);
-    faulty->base.pMethods = nullptr;
-    const int code = realVfs->xOpen(realVfs, name, faulty->real, flags, outFlags);
-    if (faulty->real->pMethods) faulty->base.pMethods = &methods;
-    return code;
+    return OpenBelow(vfs, name, file, flags, outFlags, methods);
 }
 
-int Delete(sqlite3_vfs*, const char* name, int syncDir) { return realVfs->xDelete(realVfs, name, syncDir); }
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return realVfs->xAccess(realVfs, name, flags, out); }
-int FullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+int Delete(sqlite3_vfs* vfs, const char* name, int syncDir)
 {
-    return realVfs->xFullPathname(realVfs, name, size, out);
+    return Below(vfs)->xDelete(Below(vfs), name, syncDir);
 }
-int Randomness(sqlite3_vfs*, int size, char* out) { return realVfs->xRandomness(realVfs, size, out); }
-int SleepFor(sqlite3_vfs*, int microseconds) { return realVfs->xSleep(realVfs, microseconds); }
-int CurrentTime(sqlite3_vfs*, double* out) { return realVfs->xCurrentTime(realVfs, out); }
-int LastError(sqlite3_vfs*, int size, char* out) { return realVfs->xGetLastError(realVfs, size, out); }
 
 }  // namespace
 
 void RegisterFaultyFileSystem()
 {
     static sqlite3_vfs vfs;
-    if (realVfs) return;
-    sqlite3_initialize();
-    realVfs = sqlite3_vfs_find(nullptr);
-    vfs.iVersion = 1;
-    vfs.szOsFile = static_cast<int>(sizeof(FaultyFile)) + realVfs->szOsFile;
-    vfs.mxPathname = realVfs->mxPathname;
-    vfs.zName = "faulty";
-    vfs.xOpen = Open;
-    vfs.xDelete = Delete;
-    vfs.xAccess = Access;
-    vfs.xFullPathname = FullPathname;
-    vfs.xRandomness = Randomness;
-    vfs.xSleep = SleepFor;
-    vfs.xCurrentTime = CurrentTime;
-    vfs.xGetLastError = LastError;
-    sqlite3_vfs_register(&vfs, 1);
+    RegisterShim(vfs, "faulty", Open, Delete);
 }
 
 void ArmFault(FileCall call, long left, bool persisting)
@@ -127,6 +113,11 @@ void DisarmFault()
 bool FaultInjected()
 {
     return faults.injected;
+}
+
+bool FaultStruckBeforeClose()
+{
+    return faults.struckBeforeClose;
 }
 
 }  // namespace scholing

@@ -15,5 +15,9 @@ void ArmFault(FileCall call, long left, bool persisting = false);
 void DisarmFault();
 // Whether the armed fault has struck since it was armed.
 bool FaultInjected();
+// Whether a failing sync was the last read, write, sync or lock of its file before the file
+// closed: the sync of the open journal that SQLite's Windows layer makes as the connection
+// closes, whose failure the engine tells nobody (the journal is empty, nothing is lost).
+bool FaultStruckBeforeClose();
 
 }  // namespace scholing

@@ -1,8 +1,10 @@
 // A SQLite file system that fails the Nth read, write, sync or lock of the household file and
 // its journal, a write failing as a full disk does, for every N over one whole call through
-// the data module: the tables opened, a line posted, the totals re-aggregated, the results
-// written back. Each failure is reported in a message; the line stays pending when its post
-// fails; a retry once the fault is gone succeeds; and the file passes its integrity check.
+// the data module: the tables opened, a line posted (by itself, or with its totals as a change
+// of page does), the totals re-aggregated, the results written back. Each failure is reported
+// in a message; the line stays pending when its post fails and is stored once when its commit
+// failed after it reached the file; a retry once the fault is gone succeeds; and the file
+// passes its integrity check.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "DataModule/HouseholdDatabase.h"
+#include "DataModule/PendingEdits.h"
 #include "DataModule/Recorders.h"
 #include "DataModule/TDataModule1.h"
 #include "RawConnection.h"
@@ -34,13 +37,27 @@ struct RunResult {
     }
 };
 
+// How the call stores its line: by the line's own post, or as a change of page does, together
+// with the totals it changes in one transaction.
+enum class LineStore { OwnPost, WithItsTotals };
+
 // The steps of the call; each that fails is reported and tried again without the fault.
-void Steps(TDataModule1& dm, const CallValues& values, RecordingMessages& messages, RunResult& result)
+void Steps(TDataModule1& dm, const CallValues& values, LineStore store, RecordingMessages& messages, RunResult& result)
 {
     const auto reported = [&](std::size_t before) {
         if (messages.shown.size() == before) result.Fail("a failure without a message");
         for (std::size_t i = before; i < messages.shown.size(); ++i)
             if (messages.shown[i].text.empty()) result.Fail("an empty message");
+    };
+    // What a step raises goes to the window's error handler, which shows it.
+    const auto raised = [&](auto step) {
+        try {
+            step();
+            return false;
+        } catch (const DatabaseError& error) {
+            if (std::strlen(error.what()) == 0) result.Fail("an error without a message");
+            return true;
+        }
     };
     std::size_t before = messages.shown.size();
     dm.OpenAndLinkTables(values);
@@ -56,28 +73,22 @@ void Steps(TDataModule1& dm, const CallValues& values, RecordingMessages& messag
         lines.FieldByName("CAT").SetString("4");
         lines.FieldByName("OMSCHRIJVING").SetString("Avondstudie");
         lines.FieldByName("BEDRAG").SetInteger(1500);
-        try {
-            lines.Post();
-        } catch (const DatabaseError& error) {
-            if (std::strlen(error.what()) == 0) result.Fail("a refused post without a message");
-            DisarmFault();
-            // Refused before its write the line waits in the buffer; after it, it is stored.
-            if (lines.State() == DataSetState::Insert) {
-                if (lines.FieldByName("BEDRAG").AsInteger() != 1500) result.Fail("the typed amount was dropped");
+        const auto reaggregate = [&] { CategoryTotals(dm, values, messages, [](int, int) {}).Reaggregate(); };
+        const auto storeLine = [&] {
+            if (store == LineStore::OwnPost) {
                 lines.Post();
-            }
-        }
-        // What a step raises goes to the window's error handler, which shows it.
-        const auto raised = [&](auto step) {
-            try {
-                step();
-                return false;
-            } catch (const DatabaseError& error) {
-                if (std::strlen(error.what()) == 0) result.Fail("an error without a message");
-                return true;
+            } else {
+                PendingEdits(dm).PostWith(reaggregate);
             }
         };
-        const auto reaggregate = [&] { CategoryTotals(dm, values, messages, [](int, int) {}).Reaggregate(); };
+        if (raised(storeLine)) {
+            DisarmFault();
+            // Refused before its commit the line waits in the buffer; after it, it is stored.
+            if (lines.State() == DataSetState::Insert) {
+                if (lines.FieldByName("BEDRAG").AsInteger() != 1500) result.Fail("the typed amount was dropped");
+                storeLine();
+            }
+        }
         before = messages.shown.size();
         const bool threw = raised(reaggregate);
         if (threw || !dm.TotalsUpToDate()) {
@@ -101,7 +112,7 @@ void Steps(TDataModule1& dm, const CallValues& values, RecordingMessages& messag
 }
 
 // One whole call with the fault armed, then what the file holds.
-RunResult WholeCall(FileCall call, long n)
+RunResult WholeCall(LineStore store, FileCall call, long n)
 {
     RunResult result;
     HouseholdDatabase household;
@@ -116,7 +127,7 @@ RunResult WholeCall(FileCall call, long n)
     ArmFault(call, n);
 
     try {
-        Steps(dm, values, messages, result);
+        Steps(dm, values, store, messages, result);
     } catch (const std::exception& error) {
         result.Fail(std::string("raised: ") + error.what());
     }
@@ -133,27 +144,38 @@ RunResult WholeCall(FileCall call, long n)
 TEST(IoFaultTest, EveryFailingReadWriteSyncOrLockIsReportedLosesNothingAndLeavesAGoodFile)
 {
     RegisterFaultyFileSystem();
-    long tried = 0;
-    long held = 0;
+    const struct {
+        LineStore store;
+        const char* figure;
+    } stores[] = {
+        {LineStore::OwnPost, "whole calls with the Nth read, write (full disk), sync or lock failing, for every N: "
+                             "reported, nothing lost, a retry succeeding, the file intact"},
+        {LineStore::WithItsTotals, "whole calls storing their line with its totals in one transaction, as a change of "
+                                   "page does, with the Nth read, write (full disk), sync or lock failing, for every N: "
+                                   "reported, the line stored once, a retry succeeding, the file intact"},
+    };
     const struct {
         FileCall call;
         const char* name;
     } calls[] = {{FileCall::Read, "read"}, {FileCall::Write, "write (a full disk)"}, {FileCall::Sync, "sync"}, {FileCall::Lock, "lock"}};
-    for (const auto& c : calls) {
-        for (long n = 0;; ++n) {
-            const RunResult result = WholeCall(c.call, n);
-            if (!FaultInjected()) break;
-            ++tried;
-            if (result.held) {
-                ++held;
-            } else {
-                ADD_FAILURE() << "the " << c.name << " call number " << n + 1 << " failing: " << result.why;
+    for (const auto& s : stores) {
+        long tried = 0;
+        long held = 0;
+        for (const auto& c : calls) {
+            for (long n = 0;; ++n) {
+                const RunResult result = WholeCall(s.store, c.call, n);
+                if (!FaultInjected()) break;
+                ++tried;
+                if (result.held) {
+                    ++held;
+                } else {
+                    ADD_FAILURE() << s.figure << ": the " << c.name << " call number " << n + 1
+                                  << " failing: " << result.why;
+                }
             }
         }
+        AddFigure(s.figure, tried, held);
     }
-    AddFigure("whole calls with the Nth read, write (full disk), sync or lock failing, for every N: reported, nothing "
-              "lost, a retry succeeding, the file intact",
-              tried, held);
 }
 
 }  // namespace

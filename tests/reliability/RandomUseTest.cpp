@@ -358,7 +358,7 @@ std::string AmountColumn(const std::string& column)
 // The library, with its household file as every call starts from it.
 class Library : public HoofdSession {
 public:
-    Library() : HoofdSession(HouseholdParent())
+    Library() : HoofdSession(MemoryDirectory())
     {
         household.AddTaxpayer(1, "J");
         household.AddTotals(1);
@@ -389,14 +389,6 @@ public:
     std::string file;
     std::string pristine;        // the file's bytes
     std::string otherHousehold;  // household 2's rows in it
-
-private:
-    static fs::path HouseholdParent()
-    {
-        std::error_code error;
-        if (fs::is_directory("/dev/shm", error)) return "/dev/shm";
-        return fs::temp_directory_path();
-    }
 };
 
 // One sequence as one call of the library, against the model.
@@ -415,7 +407,7 @@ public:
         auto d = Close(sequence.close);
         library_.window.reset();
         if (d) return *d;
-        if (fs::exists(library_.file + "-journal")) return "a journal was left beside the file";
+        if (HotJournalBeside(library_.file)) return "a hot journal was left beside the file";
         if (OtherHousehold(db_) != library_.otherHousehold) return "another household's rows changed";
         return std::nullopt;
     }

@@ -93,7 +93,7 @@ TEST(ReadOnlyTest, AFileOrFolderThatMayNotBeWrittenRefusesThePostWithAMessageAnd
         EXPECT_TRUE(refused) << "the child's status " << status;
         const bool named = message.find(file.string()) != std::string::npos;
         EXPECT_TRUE(named) << message;
-        const bool unchanged = ReadFile(file) == before && !fs::exists(folder / "database.sqlite3-journal");
+        const bool unchanged = ReadFile(file) == before && !HotJournalBeside(file);
         EXPECT_TRUE(unchanged);
         if (refused && named && unchanged) ++held;
     }

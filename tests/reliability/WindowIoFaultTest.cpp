@@ -229,8 +229,10 @@ public:
                 break;
             }
         }
-        // A lock refused once is waited for and taken on the retry, unseen by the user.
-        if (struck && !reported && call != FileCall::Lock) return "a failure without a message";
+        // A lock refused once is waited for and taken on the retry, unseen by the user; a sync
+        // failing as the connection closes is told to nobody.
+        if (struck && !reported && call != FileCall::Lock && !FaultStruckBeforeClose())
+            return "a failure without a message";
         if (household.Text("PRAGMA integrity_check") != "ok") return "the integrity check failed";
         const auto stored = household.Text("SELECT GROUP_CONCAT(CAT || '|' || OMSCHRIJVING || '|' || BEDRAG) "
                                            "FROM \"Pga_Scholings.db\"");

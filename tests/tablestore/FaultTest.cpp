@@ -64,6 +64,9 @@ TEST_F(FaultTest, ConnectionsAreSetUpExplicitly)
         return statement.Integer(0);
     };
     EXPECT_EQ(pragma("synchronous"), 2);  // FULL
+    auto journal = database->Prepare("PRAGMA journal_mode", "test");
+    ASSERT_TRUE(journal.Step());
+    EXPECT_EQ(journal.Text(0), "truncate");
     EXPECT_EQ(pragma("foreign_keys"), 1);
     EXPECT_EQ(pragma("busy_timeout"), Database::BusyTimeout());
     EXPECT_GE(Database::BusyTimeout(), 2000) << "a write waits a few seconds for another program's lock";
