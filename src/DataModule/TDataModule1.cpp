@@ -160,6 +160,7 @@ void TDataModule1::OpenAndLinkTables(const CallValues& call)
         }
 
         linked_ = true;
+        linkedConnection_ = Connection();
     });
     if (!done || !linked_) CloseTables();
 }
@@ -173,7 +174,7 @@ void TDataModule1::FollowOtherWriters()
 {
     if (!linked_) return;
     try {
-        if (Connection()->NoteOtherWriters()) {
+        if (linkedConnection_->NoteOtherWriters()) {
             totalsUpToDate_ = false;
             // The one-row sets are read anew, the answers before the totals they compute with;
             // a row being edited keeps what was typed. The expense lines read theirs at their
@@ -185,6 +186,8 @@ void TDataModule1::FollowOtherWriters()
             }
         }
         followingFailed_ = false;
+    } catch (const IntegerOverflowError&) {
+        // Totals too large to compute: the window says so where it shows them.
     } catch (const std::exception& error) {
         // Not knowing counts as a change. A fault that lasts is told once: each box would
         // otherwise bring another event, and another box.
@@ -196,6 +199,7 @@ void TDataModule1::FollowOtherWriters()
 void TDataModule1::CloseTables()
 {
     linked_ = false;
+    linkedConnection_.reset();
     for (Table* table : {&Tbl_Pga_Scholing, &Tbl_Pga_ScholingAlg, &Tbl_Tot_Pga, &Tbl_Totalen, &Tbl_B_EindTotalen,
                          &Tbl_P_EindTotalen, &Tbl_Belastingplichtige}) {
         if (table->Active()) table->Close();

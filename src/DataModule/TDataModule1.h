@@ -112,6 +112,7 @@ private:
     bool totalsUpToDate_ = true;
     bool linked_ = false;
     bool followingFailed_ = false;  // the last FollowOtherWriters could not ask the file
+    std::shared_ptr<Database> linkedConnection_;  // while the tables are linked, for each event
 };
 
 }  // namespace scholing

@@ -118,7 +118,7 @@ TFrm_Hoofd::~TFrm_Hoofd()
     dataModule_.OnExpenseStateChange = nullptr;
     dataModule_.OnShareStateChange = nullptr;
     GetApplication().OnException = nullptr;
-    GetApplication().BeforeEachEvent = nullptr;
+    GetApplication().BeforeUserInput = nullptr;
 }
 
 void TFrm_Hoofd::BindEvents()
@@ -128,7 +128,7 @@ void TFrm_Hoofd::BindEvents()
     dataModule_.OnExpenseStateChange = [this](const Table& t) { DtSrc_Pga_ScholingStateChange(t); };
     dataModule_.OnShareStateChange = [this](const Table& t) { DtSrc_ScholingAlgStateChange(t); };
     // Another adviser may have the same household open.
-    GetApplication().BeforeEachEvent = [this] { dataModule_.FollowOtherWriters(); };
+    GetApplication().BeforeUserInput = [this] { dataModule_.FollowOtherWriters(); };
 
     OnCreate = [this](Form& f) { FormCreate(f); };
     OnShow = [this](Form& f) { FormShow(f); };

@@ -40,7 +40,6 @@ void Application::Dispatch(const std::function<void()>& action) noexcept
 {
     ++dispatchDepth_;
     try {
-        if (dispatchDepth_ == 1 && BeforeEachEvent) BeforeEachEvent();
         action();
     } catch (const SilentAbort&) {
     } catch (const std::exception& error) {

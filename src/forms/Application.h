@@ -54,9 +54,14 @@ public:
     // Runs action, catching everything it raises. When the outermost dispatch ends, the
     // deferred actions run.
     void Dispatch(const std::function<void()>& action) noexcept;
-    // Runs at the start of every outermost dispatch, before its action: what the handlers of
-    // an event see is brought up to date first. Must not raise.
-    std::function<void()> BeforeEachEvent;
+    // What the user is about to act on is brought up to date first: told when a key goes down,
+    // a mouse button is pressed or a system command comes, before any handler of it runs.
+    // Must not raise.
+    std::function<void()> BeforeUserInput;
+    void UserInputBegins()
+    {
+        if (BeforeUserInput) BeforeUserInput();
+    }
     // What happens to an error no handler caught.
     std::function<void(const std::exception&)> OnException;
     void HandleException(const std::exception& error);

@@ -294,7 +294,10 @@ void Form::HandlePaint(Canvas& canvas, const Rect& dirty)
 void Form::HandleKeyDown(int virtualKey, ShiftState shift)
 {
     if (application_.MessageBoxOpen()) return;
-    application_.Dispatch([&] { RouteKeyDown(virtualKey, shift); });
+    application_.Dispatch([&] {
+        application_.UserInputBegins();
+        RouteKeyDown(virtualKey, shift);
+    });
 }
 
 void Form::RouteKeyDown(int key, ShiftState shift)
@@ -380,6 +383,7 @@ void Form::HandleMouseDown(Point p, MouseButton button, ShiftState shift)
 {
     if (application_.MessageBoxOpen()) return;
     application_.Dispatch([&] {
+        application_.UserInputBegins();
         if (menu_ && menu_->MouseDown(p)) return;
         const Point client{p.x, p.y - MenuBarHeight()};
         Control* target = ControlAt(client);
@@ -479,6 +483,7 @@ bool Form::HandleSystemCommand(SystemCommand command)
     if (application_.MessageBoxOpen()) return false;
     bool proceed = false;
     application_.Dispatch([&] {
+        application_.UserInputBegins();
         if (menu_) menu_->CloseDropDown();
         if (OnSystemCommand) OnSystemCommand(*this, command);
         proceed = true;

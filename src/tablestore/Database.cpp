@@ -158,7 +158,7 @@ Database::Database(std::string path, bool create, std::string networkControlDire
         // Opening is lazy; reading the schema tells a file that is not a database at once.
         Execute("SELECT count(*) FROM sqlite_schema", "openen van de database");
         // What other programs write from now on is told apart from what was there.
-        NoteOtherWriters();
+        expectedChangeCounter_ = ChangeCounter();
     } catch (...) {
         for (auto& entry : statements_) sqlite3_finalize(entry.second.statement);
         sqlite3_close(handle_);
@@ -217,6 +217,7 @@ void Database::Begin()
 {
     Execute("BEGIN IMMEDIATE", "beginnen van een transactie");
     inTransaction_ = true;
+    pagesWrittenAtBegin_ = PagesWritten();
 }
 
 void Database::Commit()
@@ -229,6 +230,7 @@ void Database::Commit()
     }
     Execute("COMMIT", "vastleggen van een transactie");
     inTransaction_ = false;
+    if (PagesWritten() != pagesWrittenAtBegin_) CountOwnCommit();
 }
 
 void Database::BeginPart()
@@ -273,21 +275,48 @@ Database::ChangeStamp Database::ChangeCount(const std::string& table) const
 
 bool Database::NoteOtherWriters()
 {
-    // Changes only by other connections' commits; this connection's own do not count.
-    std::int64_t now = 0;
+    std::uint32_t counter = 0;
     try {
-        Statement version = Prepare("PRAGMA data_version", "lezen van de database");
-        version.Step();
-        now = version.Integer(0);
+        counter = ChangeCounter();
     } catch (...) {
         // Not knowing counts as a change.
         ++otherWrites_;
         throw;
     }
-    if (now == dataVersion_) return false;
-    dataVersion_ = now;
+    if (counter == expectedChangeCounter_) return false;
+    expectedChangeCounter_ = counter;
     ++otherWrites_;
     return true;
+}
+
+void Database::CountOwnCommit()
+{
+    ++expectedChangeCounter_;
+}
+
+std::int64_t Database::PagesWritten() const
+{
+    int written = 0;
+    int highwater = 0;
+    sqlite3_db_status(handle_, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highwater, 0);
+    return written;
+}
+
+std::uint32_t Database::ChangeCounter() const
+{
+    // The header's change counter goes up by one with every transaction that changed the file,
+    // whichever connection made it. Read straight from the file, without a lock: a read
+    // transaction for it would cost the locks, and a look at the journal, at every event.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(handle_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+        return expectedChangeCounter_;
+    }
+    unsigned char bytes[4] = {};
+    const int code = file->pMethods->xRead(file, bytes, sizeof bytes, 24);
+    if (code == SQLITE_IOERR_SHORT_READ) return 0;  // a file without pages yet
+    if (code != SQLITE_OK) Fail("lezen van de database", code);
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
 std::int64_t Database::LastInsertRowid() const

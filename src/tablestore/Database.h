@@ -80,8 +80,16 @@ public:
     };
     // Asks the file whether another connection (another program) has written since the last
     // time; if so, every cached row, count and ordinal counts as changed. True when it had. A
-    // failure to ask counts as a change too, and is raised.
+    // failure to ask counts as a change too, and is raised. It costs one read of the file's
+    // header, so that it can be asked before every event.
     bool NoteOtherWriters();
+    // A write of this connection was committed (a statement outside a transaction, or a
+    // transaction): the file's change counter went up by one for it.
+    void CountOwnCommit();
+    // Pages this connection has written to the file: a commit that wrote none (a write that
+    // changed nothing, or rows written again as they were) left the file, and its change
+    // counter, as they were.
+    std::int64_t PagesWritten() const;
     ChangeStamp ChangeCount(const std::string& table) const;
     std::int64_t LastInsertRowid() const;
     int Changes() const;
@@ -121,7 +129,9 @@ private:
     bool inTransaction_ = false;  // a Transaction holds the connection
     Transaction* innermost_ = nullptr;
     std::int64_t rollbacks_ = 0;  // rows a rollback restored are changes too
-    std::int64_t dataVersion_ = 0;  // the file's, when other writers were last asked about
+    std::uint32_t ChangeCounter() const;
+    std::uint32_t expectedChangeCounter_ = 0;  // the file's, after the writes known of
+    std::int64_t pagesWrittenAtBegin_ = 0;     // of the transaction that holds the connection
     std::int64_t otherWrites_ = 0;  // times another connection was found to have written
 };
 

@@ -70,9 +70,15 @@ std::string Statement::ParameterName(int index) const
 
 bool Statement::Step()
 {
+    // A write outside a transaction is committed when it is done.
+    const bool commits = !sqlite3_stmt_readonly(statement_) && !database_.InTransaction();
+    const std::int64_t pagesBefore = commits ? database_.PagesWritten() : 0;
     const int code = sqlite3_step(statement_);
     if (code == SQLITE_ROW) return true;
-    if (code == SQLITE_DONE) return false;
+    if (code == SQLITE_DONE) {
+        if (commits && database_.PagesWritten() != pagesBefore) database_.CountOwnCommit();
+        return false;
+    }
     database_.Fail(what_, code);
 }
 

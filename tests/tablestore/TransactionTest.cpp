@@ -327,5 +327,49 @@ TEST_F(TransactionTest, ASetClosedInsideATransactionIsNoLongerTakenUp)
     EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR").front(), "eerste");
 }
 
+// Another program's writes are told apart from the connection's own, so that the sets follow
+// them before the user acts and drop nothing for the connection's own writes.
+TEST_F(TransactionTest, AConnectionNoticesTheWritesOfOtherProgramsOnly)
+{
+    auto lines = ExpenseLines();
+    lines->Open();
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        bool noticed;
+    } cases[] = {
+        {"nothing written", [] {}, false},
+        {"a post of its own", [&] { Describe(*lines, "eigen"); }, false},
+        {"a transaction of its own",
+         [&] {
+             Transaction transaction(Connection());
+             Describe(*lines, "in een transactie");
+             transaction.Commit();
+         },
+         false},
+        {"a row written again as it was", [&] { Describe(*lines, "in een transactie"); }, false},
+        {"another program's write", [&] { Exec("UPDATE \"Pga_Scholings.db\" SET BEDRAG = 11 WHERE NR = 1"); }, true},
+        {"another program's write, then one of its own",
+         [&] {
+             Exec("UPDATE \"Pga_Scholings.db\" SET BEDRAG = 12 WHERE NR = 1");
+             Describe(*lines, "daarna");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        EXPECT_EQ(Connection()->NoteOtherWriters(), c.noticed);
+        EXPECT_FALSE(Connection()->NoteOtherWriters()) << "once";
+    }
+
+    // Noticed, the sets read the rows anew at their next move.
+    EXPECT_EQ(lines->RecordCount(), 2);
+    AddLine(7, "4", "derde", 30);
+    EXPECT_EQ(lines->RecordCount(), 2) << "kept until noticed";
+    EXPECT_TRUE(Connection()->NoteOtherWriters());
+    EXPECT_EQ(lines->RecordCount(), 3);
+}
+
 }  // namespace
 }  // namespace scholing
