@@ -10,22 +10,6 @@
 
 namespace scholing {
 
-namespace {
-
-// Keeps the canvas state a drawing changes to the drawing itself.
-class SavedCanvas {
-public:
-    explicit SavedCanvas(Canvas& canvas) : canvas_(canvas) { canvas_.Save(); }
-    ~SavedCanvas() { canvas_.Restore(); }
-    SavedCanvas(const SavedCanvas&) = delete;
-    SavedCanvas& operator=(const SavedCanvas&) = delete;
-
-private:
-    Canvas& canvas_;
-};
-
-}  // namespace
-
 TDBLineEdit::TDBLineEdit(Control* parent, std::string name) : DBEdit(parent, std::move(name)) {}
 
 void TDBLineEdit::SetLineAfstand(int distance)
@@ -108,7 +92,7 @@ void TDBLineEdit::DrawSumLine(Canvas& canvas)
 {
     const int right = Left() + Width();
     const int bottom = Top() + Height();
-    SavedCanvas saved(canvas);
+    const SavedCanvas saved(canvas);
     canvas.SetPen({lineColor_, lineDikte_});
     canvas.Line({Left() + 2, bottom + lineAfstand_}, {right + 6, bottom + lineAfstand_});
     if (Parent() && (dynamic_cast<Form*>(Parent()) || dynamic_cast<Panel*>(Parent())))

@@ -1,6 +1,6 @@
 #pragma once
 // The painter every control draws with. It keeps a stack of states (translation, clip, brush,
-// font, pen): Save pushes, Restore pops. Coordinates given to it are relative to the current
+// font, pen): Save pushes, Restore pops, and SavedCanvas does both for a scope. Coordinates given to it are relative to the current
 // origin; everything is clipped to the current clip rectangle.
 //
 // Final: this interface changes only by additions.
@@ -93,6 +93,19 @@ private:
     State state_;
     std::vector<State> saved_;
     Point penPosition_;
+};
+
+// Keeps what a drawing changes of the canvas's state to the drawing: saved when made, restored
+// when it goes, also when a handler in between raises.
+class SavedCanvas {
+public:
+    explicit SavedCanvas(Canvas& canvas) : canvas_(canvas) { canvas_.Save(); }
+    ~SavedCanvas() { canvas_.Restore(); }
+    SavedCanvas(const SavedCanvas&) = delete;
+    SavedCanvas& operator=(const SavedCanvas&) = delete;
+
+private:
+    Canvas& canvas_;
 };
 
 }  // namespace scholing

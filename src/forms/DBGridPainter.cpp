@@ -13,11 +13,10 @@ DBGridPainter::DBGridPainter(DBGrid& grid) : grid_(grid) {}
 void DBGridPainter::Paint(Canvas& canvas)
 {
     PaintBorder(canvas);
-    canvas.Save();
+    const SavedCanvas saved(canvas);
     canvas.IntersectClip(grid_.DataArea());
     if (grid_.Options().titles) PaintTitles(canvas);
     PaintLines(canvas);
-    canvas.Restore();
 }
 
 void DBGridPainter::PaintBorder(Canvas& canvas)
@@ -45,11 +44,12 @@ void DBGridPainter::PaintTitles(Canvas& canvas)
         canvas.DrawBevel(cell, BevelStyle::Raised);
         const Font& font = col.TitleFont();
         const std::string& text = col.TitleCaption();
-        canvas.Save();
-        canvas.IntersectClip(cell);
-        canvas.TextOut({TitleTextLeft(canvas, column, canvas.TextExtent(text, font).width), cell.top + 2}, text, font,
-                       std::nullopt);
-        canvas.Restore();
+        {
+            const SavedCanvas saved(canvas);
+            canvas.IntersectClip(cell);
+            const int left = TitleTextLeft(canvas, column, canvas.TextExtent(text, font).width);
+            canvas.TextOut({left, cell.top + 2}, text, font, std::nullopt);
+        }
         if (colLines) canvas.FillRect({cell.right, cell.top, cell.right + 1, cell.bottom}, LineColor);
     }
     if (grid_.Options().rowLines) {
@@ -101,17 +101,18 @@ void DBGridPainter::PaintLines(Canvas& canvas)
             GridDrawState state;
             state.selected = row == current && column == grid_.SelectedIndex();
             state.focused = state.selected && focused;
-            canvas.Save();
-            canvas.IntersectClip(cell);
-            canvas.SetBrushColor(grid_.GetColor());
-            canvas.SetFont(grid_.GetFont());
-            if (state.focused) {
-                canvas.SetBrushColor(HighlightColor);
-                canvas.GetFont().color = HighlightTextColor;
+            {
+                const SavedCanvas saved(canvas);
+                canvas.IntersectClip(cell);
+                canvas.SetBrushColor(grid_.GetColor());
+                canvas.SetFont(grid_.GetFont());
+                if (state.focused) {
+                    canvas.SetBrushColor(HighlightColor);
+                    canvas.GetFont().color = HighlightTextColor;
+                }
+                grid_.DefaultDrawColumnCell(canvas, cell, column, col, state);
+                if (grid_.OnDrawColumnCell) grid_.OnDrawColumnCell(grid_, canvas, cell, column, col, state);
             }
-            grid_.DefaultDrawColumnCell(canvas, cell, column, col, state);
-            if (grid_.OnDrawColumnCell) grid_.OnDrawColumnCell(grid_, canvas, cell, column, col, state);
-            canvas.Restore();
             if (options.colLines) canvas.FillRect({cell.right, cell.top, cell.right + 1, cell.bottom + 1}, LineColor);
         }
         if (options.rowLines) {
@@ -132,10 +133,9 @@ void DBGridPainter::DrawCell(Canvas& canvas, const Rect& rect, const DBGridColum
     int x = rect.left + 2;
     if (column.Alignment() == TextAlign::Right) x = rect.right - 2 - width;
     if (column.Alignment() == TextAlign::Center) x = rect.left + (rect.Width() - width) / 2;
-    canvas.Save();
+    const SavedCanvas saved(canvas);
     canvas.IntersectClip(rect);
     canvas.TextOut({x, rect.top + 2}, text, font, std::nullopt);
-    canvas.Restore();
 }
 
 }  // namespace scholing

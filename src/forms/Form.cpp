@@ -240,22 +240,21 @@ Control* Form::ControlAt(Point clientPoint)
 void Form::PaintSurface(Canvas& canvas, const Rect& dirty)
 {
     const int menuHeight = MenuBarHeight();
-    canvas.Save();
+    const SavedCanvas surface(canvas);
     canvas.IntersectClip(dirty);
     if (menu_) {
-        canvas.Save();
+        const SavedCanvas bar(canvas);
         canvas.IntersectClip({0, 0, clientSize_.width, menuHeight});
         menu_->PaintBar(canvas, {0, 0, clientSize_.width, menuHeight});
-        canvas.Restore();
     }
-    canvas.Save();
-    canvas.Translate(0, menuHeight);
-    canvas.IntersectClip(ClientRect());
-    Control::Paint(canvas);
-    PaintControl(*this, canvas);
-    canvas.Restore();
+    {
+        const SavedCanvas client(canvas);
+        canvas.Translate(0, menuHeight);
+        canvas.IntersectClip(ClientRect());
+        Control::Paint(canvas);
+        PaintControl(*this, canvas);
+    }
     if (menu_) menu_->PaintDropDown(canvas);
-    canvas.Restore();
 }
 
 void Form::PaintControl(Control& control, Canvas& canvas)
@@ -264,25 +263,22 @@ void Form::PaintControl(Control& control, Canvas& canvas)
         if (!child->Visible()) continue;
         const Rect bounds = child->BoundsRect();
         if (bounds.Intersect(canvas.ClipRect()).IsEmpty()) continue;
-        canvas.Save();
+        const SavedCanvas own(canvas);
         canvas.Translate(bounds.left, bounds.top);
         canvas.IntersectClip({0, 0, bounds.Width(), bounds.Height()});
         child->Paint(canvas);
         if (!child->Children().empty()) {
             const Rect client = child->ClientRect();
-            canvas.Save();
+            const SavedCanvas inside(canvas);
             canvas.Translate(client.left, client.top);
             canvas.IntersectClip({0, 0, client.Width(), client.Height()});
             PaintControl(*child, canvas);
-            canvas.Restore();
         }
-        canvas.Restore();
     }
     for (Control* child : control.Children())
         if (child->Visible()) {
-            canvas.Save();
+            const SavedCanvas onParent(canvas);
             child->PaintOnParent(canvas);
-            canvas.Restore();
         }
 }
 

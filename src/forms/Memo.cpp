@@ -105,7 +105,7 @@ void Memo::Paint(Canvas& canvas)
         canvas.DrawEdge(all, Canvas::ButtonShadow, Canvas::ButtonHighlight);
         canvas.DrawEdge(all.Inflate(-1, -1), Color{64, 64, 64}, Color{212, 208, 200});
     }
-    canvas.Save();
+    const SavedCanvas saved(canvas);
     canvas.IntersectClip(all.Inflate(-Margin() + 1, -Margin() + 1));
     const Font& font = GetFont();
     const int lineHeight = canvas.TextExtent("Ag", font).height;
@@ -115,7 +115,6 @@ void Memo::Paint(Canvas& canvas)
         canvas.TextOut({Margin(), y}, line, font, std::nullopt);
         y += lineHeight;
     }
-    canvas.Restore();
 }
 
 }  // namespace scholing

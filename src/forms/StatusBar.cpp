@@ -66,7 +66,7 @@ void StatusBar::Paint(Canvas& canvas)
         const Rect rect = PanelRect(i);
         canvas.DrawBevel(rect.Inflate(1, 1), BevelStyle::Lowered);
         const StatusPanel& panel = panels_[i];
-        canvas.Save();
+        const SavedCanvas saved(canvas);
         canvas.IntersectClip(rect);
         if (panel.style == PanelStyle::OwnerDraw) {
             canvas.SetFont(GetFont());
@@ -80,7 +80,6 @@ void StatusBar::Paint(Canvas& canvas)
             if (panel.alignment == TextAlign::Right) x = rect.right - 2 - extent.width;
             canvas.TextOut({x, rect.top}, panel.text, GetFont(), std::nullopt);
         }
-        canvas.Restore();
     }
 }
 
