@@ -2,7 +2,6 @@
 
 #include "DataModule/PendingEdits.h"
 #include "DataModule/TDataModule1.h"
-#include "Hoofd/IconFile.h"
 #include "base/ErrorTrap.h"
 #include "base/Errors.h"
 #include "calculation/CategoryTotals.h"
@@ -13,6 +12,7 @@
 #include "environment/WindowSettings.h"
 #include "environment/WindowSettingsTarget.h"
 #include "forms/Application.h"
+#include "forms/IconFile.h"
 
 namespace scholing {
 

@@ -153,7 +153,6 @@ void TFrm_Hoofd::LoadDesign()
     SetStatusBar(StatusBar_Scholing, 200, 100);
     ProgressBar_Scholing.SetBounds(424, 6, 150, 8);
     ProgressBar_Scholing.SetRange(0, 100);
-    ProgressBar_Scholing.SetStep(1);
 
     // Page 1: the partner's share and the double-threshold answer.
     SetPanel(Panel_Aandeel, Rect::FromBounds(2, 4, 619, 365), {0, 101, 149});

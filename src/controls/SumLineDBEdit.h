@@ -23,13 +23,10 @@ public:
     void SetLineAfstand(int distance);
     const std::string& Sign() const { return sign_; }
     void SetSign(const std::string& sign);
-    int SignSize() const { return signSize_; }
     void SetSignSize(int points);
-    int SignHeight() const { return signHeight_; }
     void SetSignHeight(int height);
     Color LineColor() const { return lineColor_; }
     void SetLineColor(Color color);
-    int LineDikte() const { return lineDikte_; }
     void SetLineDikte(int width);
     // The colour the sign is drawn on: the parent's at the last drawing on a form or a panel,
     // black until then.

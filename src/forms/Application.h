@@ -93,8 +93,6 @@ public:
     void ReadAutomationSettings();
     void SetPlayback(std::unique_ptr<Playback> playback);
     void SetTranscript(std::unique_ptr<Transcript> transcript);
-    Playback* GetPlayback() const { return playback_.get(); }
-    Transcript* GetTranscript() const { return transcript_.get(); }
     // A transcript line, when a transcript is kept.
     void Record(const std::string& line);
 

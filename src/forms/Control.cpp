@@ -134,13 +134,6 @@ bool Control::IsEnabled() const
     return true;
 }
 
-int Control::TabOrder() const
-{
-    if (!parent_) return 0;
-    const auto& tabs = parent_->tabList_;
-    return static_cast<int>(std::find(tabs.begin(), tabs.end(), this) - tabs.begin());
-}
-
 void Control::SetTabOrder(int order)
 {
     if (!parent_) return;

@@ -69,10 +69,9 @@ public:
 
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
-    // The place among its siblings in the tab order, from 0.
-    int TabOrder() const;
     // The children in tab order.
     const std::vector<Control*>& TabList() const { return tabList_; }
+    // The place among its siblings in the tab order, from 0.
     void SetTabOrder(int order);
     // A control that can take the keyboard focus, is showing and enabled.
     bool CanFocus() const;
@@ -84,14 +83,10 @@ public:
     // The colour in force: its own, or its parent's while ParentColor.
     Color GetColor() const;
     void SetColor(Color color);
-    bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool parentColor);
-    // Whether other controls may lie on this one.
-    bool AcceptsControls() const { return acceptsControls_; }
     // The font in force: its own, or its parent's while ParentFont.
     const Font& GetFont() const;
     void SetFont(const Font& font);
-    bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool parentFont);
 
     // One line of text as the form's backend measures it (a fixed metric off any form).
@@ -172,7 +167,6 @@ protected:
 
     void SetAcceptsFocus(bool accepts) { acceptsFocus_ = accepts; }
     void SetAcceptsControls(bool accepts) { acceptsControls_ = accepts; }
-    bool AcceptsFocus() const { return acceptsFocus_; }
     // For the form's root: bounds without side effects.
     void StoreBounds(const Rect& bounds) { bounds_ = bounds; }
     void NotifyFontChanged();

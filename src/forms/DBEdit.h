@@ -26,7 +26,6 @@ public:
 
     DataSource* GetDataSource() const;
     void SetDataSource(DataSource* source);
-    const std::string& DataField() const { return dataField_; }
     void SetDataField(const std::string& fieldName);
     // The bound field while the set is open; null otherwise.
     Field* GetField() const;

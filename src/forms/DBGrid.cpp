@@ -157,12 +157,6 @@ void DBGrid::SetTitleFont(const Font& font)
     ColumnsChanged();
 }
 
-void DBGrid::SetFixedColor(Color color)
-{
-    fixedColor_ = color;
-    Invalidate();
-}
-
 void DBGrid::ScaleFonts(double ratio)
 {
     Control::ScaleFonts(ratio);

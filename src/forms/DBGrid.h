@@ -97,8 +97,8 @@ public:
     int TitleHeight() const;
     const Font& TitleFont() const { return titleFont_; }
     void SetTitleFont(const Font& font);
-    Color FixedColor() const { return fixedColor_; }
-    void SetFixedColor(Color color);
+    // The title cells' and the scroll bar's colour.
+    Color FixedColor() const { return {192, 192, 192}; }
 
     int SelectedIndex() const { return selected_; }
     // Selects a column; a changed cell text goes into the field of the column being left
@@ -190,7 +190,6 @@ private:
     bool ctl3D_ = true;
     int rowHeight_ = 18;
     Font titleFont_;
-    Color fixedColor_{192, 192, 192};
     int selected_ = 0;
     mutable int topRow_ = 0;
     mutable bool scrollPending_ = false;

@@ -68,12 +68,6 @@ void DBGridColumn::SetAlignment(TextAlign alignment)
     grid_.Invalidate();
 }
 
-void DBGridColumn::SetTitleCaption(const std::string& caption)
-{
-    titleCaption_ = caption;
-    grid_.Invalidate();
-}
-
 void DBGridColumn::SetTitleAlignment(TextAlign alignment)
 {
     titleAlignment_ = alignment;

@@ -33,10 +33,9 @@ public:
     TextAlign Alignment() const;
     void SetAlignment(TextAlign alignment);
 
-    // The title: its text (the field name unless set), alignment, font and colour (the
-    // grid's title font and fixed colour unless set).
-    const std::string& TitleCaption() const { return titleCaption_ ? *titleCaption_ : fieldName_; }
-    void SetTitleCaption(const std::string& caption);
+    // The title: its text (the field name), alignment, font and colour (the grid's title font
+    // and fixed colour unless set).
+    const std::string& TitleCaption() const { return fieldName_; }
     TextAlign TitleAlignment() const { return titleAlignment_; }
     void SetTitleAlignment(TextAlign alignment);
     const Font& TitleFont() const;
@@ -55,7 +54,6 @@ private:
     int designIndex_;
     std::optional<int> width_;
     std::optional<TextAlign> alignment_;
-    std::optional<std::string> titleCaption_;
     TextAlign titleAlignment_ = TextAlign::Left;
     std::optional<Font> titleFont_;
     std::optional<Color> titleColor_;

@@ -39,14 +39,6 @@ std::string Edit::Text() const
     return ToUtf8(text_);
 }
 
-void Edit::StoreText(const std::string& text)
-{
-    text_ = Utf8ToCodePoints(text);
-    caret_ = std::min<int>(caret_, static_cast<int>(text_.size()));
-    anchor_ = std::min<int>(anchor_, static_cast<int>(text_.size()));
-    Invalidate();
-}
-
 void Edit::SetText(const std::string& text)
 {
     const std::u32string chars = Utf8ToCodePoints(text);
@@ -85,15 +77,6 @@ std::string Edit::SelText() const
 void Edit::SelectAll()
 {
     SetSelection(0, static_cast<int>(text_.size()));
-}
-
-void Edit::ReplaceSelection(const std::string& text)
-{
-    const std::u32string insert = Utf8ToCodePoints(text);
-    text_.replace(SelStart(), SelLength(), insert);
-    caret_ = anchor_ = SelStart() + static_cast<int>(insert.size());
-    Invalidate();
-    Changed();
 }
 
 bool Edit::CanModify()
@@ -252,11 +235,7 @@ void Edit::KeyPress(unsigned char& key)
 
 void Edit::FocusEntered()
 {
-    if (autoSelect_) {
-        SelectAll();
-    } else {
-        Invalidate();
-    }
+    SelectAll();
 }
 
 void Edit::MouseDown(Point, MouseButton, ShiftState) {}
@@ -284,7 +263,7 @@ void Edit::Paint(Canvas& canvas)
     const Font& font = GetFont();
     const int top = Margin() - 1 + std::max(0, (Height() - 2 * Margin() - font.height) / 2);
     const int left = TextLeft(canvas, shown);
-    canvas.Save();
+    const SavedCanvas saved(canvas);
     canvas.IntersectClip(all.Inflate(-Margin() + 1, -Margin() + 1));
     canvas.TextOut({left, top}, shown, font, std::nullopt);
     if (Focused()) {
@@ -299,7 +278,6 @@ void Edit::Paint(Canvas& canvas)
         const int x = left + widthTo(caret_);
         canvas.FillRect({x, top, x + 1, top + font.height}, font.color);
     }
-    canvas.Restore();
 }
 
 }  // namespace scholing

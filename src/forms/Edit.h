@@ -35,8 +35,6 @@ public:
     void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
     TextAlign Alignment() const { return alignment_; }
     void SetAlignment(TextAlign alignment);
-    bool AutoSelect() const { return autoSelect_; }
-    void SetAutoSelect(bool autoSelect) { autoSelect_ = autoSelect; }
     BorderStyle GetBorderStyle() const { return borderStyle_; }
     void SetBorderStyle(BorderStyle style);
 
@@ -47,8 +45,6 @@ public:
     std::string SelText() const;
     void SelectAll();
     int CaretPosition() const { return caret_; }
-    // Replaces the selection as if typed, without the checks of typing.
-    void ReplaceSelection(const std::string& text);
 
     void Paint(Canvas& canvas) override;
     // A printable character fits the limit, in place of the selection.
@@ -70,8 +66,6 @@ protected:
     virtual void Changed();
     // The text to paint; a data-aware edit shows its field's display text when not focused.
     virtual std::string ShownText() const { return Text(); }
-    // Sets the text without moving the caret to the end or running OnChange.
-    void StoreText(const std::string& text);
     // The alignment the text is painted in.
     virtual TextAlign PaintAlignment() const { return alignment_; }
     // A paste refused for one of its characters: a beep; a data-aware edit first raises its
@@ -99,7 +93,6 @@ private:
     bool readOnly_ = false;
     int maxLength_ = 0;
     TextAlign alignment_ = TextAlign::Left;
-    bool autoSelect_ = true;
     BorderStyle borderStyle_ = BorderStyle::Single;
 };
 

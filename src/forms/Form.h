@@ -43,7 +43,6 @@ public:
     // Where the client area starts on the surface.
     int MenuBarHeight() const;
 
-    bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
 
     MainMenu* Menu() const { return menu_; }
@@ -98,8 +97,6 @@ public:
     void ControlHidden(Control& control);
     // The deepest showing, enabled control at a client point (the form itself when none).
     Control* ControlAt(Point clientPoint);
-    // The mouse is captured by this control until the button goes up.
-    void SetMouseControl(Control* control) { mouseControl_ = control; }
 
     // Paints the whole surface or a part of it: menu bar, client area, open drop-downs.
     void PaintSurface(Canvas& canvas, const Rect& dirty);

@@ -86,9 +86,9 @@ void FormScaler::ClientResized(Size client)
     }
     // Fonts after the bounds, so a control that sizes itself to its text has the last word.
     if (client.height >= 100) {
-        if (form_.Tag() != ignoreTag_) form_.ScaleFonts(ry);
+        if (form_.Tag() != IgnoreTag) form_.ScaleFonts(ry);
         for (Control* control : controls)
-            if (control->Tag() != ignoreTag_) control->ScaleFonts(ry);
+            if (control->Tag() != IgnoreTag) control->ScaleFonts(ry);
     }
     reference_ = client;
 }

@@ -24,8 +24,8 @@ public:
     FormScaler(Form& form, std::string name, Size designClient);
     ~FormScaler() override;
 
-    int IgnoreTag() const { return ignoreTag_; }
-    void SetIgnoreTag(int tag) { ignoreTag_ = tag; }
+    // Controls with this tag keep their fonts.
+    static constexpr int IgnoreTag = 1;
     // With the aspect ratio kept, both directions take the smaller of the two ratios.
     bool KeepAspectRatio() const { return keepAspectRatio_; }
     void SetKeepAspectRatio(bool keep) { keepAspectRatio_ = keep; }
@@ -37,7 +37,6 @@ public:
 private:
     Form& form_;
     Size reference_;
-    int ignoreTag_ = 1;
     bool keepAspectRatio_ = false;
 };
 

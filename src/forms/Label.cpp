@@ -33,12 +33,6 @@ void Label::SetAutoSize(bool autoSize)
     AdjustSize();
 }
 
-void Label::SetTransparent(bool transparent)
-{
-    transparent_ = transparent;
-    Invalidate();
-}
-
 void Label::AdjustSize()
 {
     if (!autoSize_) return;
@@ -50,7 +44,7 @@ void Label::AdjustSize()
 
 void Label::Paint(Canvas& canvas)
 {
-    if (!transparent_) canvas.FillRect({0, 0, Width(), Height()}, GetColor());
+    canvas.FillRect({0, 0, Width(), Height()}, GetColor());
     const Size extent = canvas.TextExtent(caption_, GetFont());
     int x = 0;
     if (alignment_ == TextAlign::Center) x = (Width() - extent.width) / 2;

@@ -18,9 +18,6 @@ public:
     void SetAlignment(TextAlign alignment);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
-    // A transparent label paints only its text.
-    bool Transparent() const { return transparent_; }
-    void SetTransparent(bool transparent);
 
     void Paint(Canvas& canvas) override;
 
@@ -33,7 +30,6 @@ private:
     std::string caption_;
     TextAlign alignment_ = TextAlign::Left;
     bool autoSize_ = true;
-    bool transparent_ = false;
 };
 
 }  // namespace scholing

@@ -37,7 +37,6 @@ std::string MenuItem::ShortcutText() const
 
 void MenuItem::Add(MenuItem& item)
 {
-    item.parentItem_ = this;
     items_.push_back(&item);
 }
 

@@ -23,15 +23,12 @@ public:
 
     // A key that runs the item from anywhere in the form, before any other key handling.
     void SetShortcut(int virtualKey, ShiftState shift = {});
-    int ShortcutKey() const { return shortcutKey_; }
-    ShiftState ShortcutShift() const { return shortcutShift_; }
     bool MatchesShortcut(int virtualKey, ShiftState shift) const;
     // "Ins", "F12", "Ctrl+Del": the shortcut as the menu shows it.
     std::string ShortcutText() const;
 
     void Add(MenuItem& item);
     const std::vector<MenuItem*>& Items() const { return items_; }
-    MenuItem* ParentItem() const { return parentItem_; }
 
     std::function<void(MenuItem&)> OnClick;
     // Runs OnClick when the item is enabled.
@@ -44,7 +41,6 @@ private:
     int shortcutKey_ = 0;
     ShiftState shortcutShift_;
     std::vector<MenuItem*> items_;
-    MenuItem* parentItem_ = nullptr;
 };
 
 }  // namespace scholing

@@ -42,12 +42,6 @@ void PageControl::RemovePage(TabSheet& page)
     Invalidate();
 }
 
-void PageControl::SetActivePage(TabSheet* page)
-{
-    if (!page) return;
-    ChangeActivePage(page->PageIndex());
-}
-
 void PageControl::SetActivePageIndex(int index)
 {
     if (index < 0 || index >= PageCount()) return;
@@ -213,11 +207,10 @@ void PageControl::PaintTab(Canvas& canvas, int index, const Rect& tab)
     const Size extent = canvas.TextExtent(caption, font);
     // An inactive tab's caption keeps clear of the page's edge above it.
     const Rect shown = active ? tab : Rect{tab.left, tab.top + 2, tab.right, tab.bottom};
-    canvas.Save();
+    const SavedCanvas saved(canvas);
     canvas.IntersectClip(shown);
     canvas.TextOut({shown.left + (shown.Width() - extent.width) / 2, shown.top + (shown.Height() - extent.height) / 2},
                    caption, font, std::nullopt);
-    canvas.Restore();
 }
 
 }  // namespace scholing

@@ -24,7 +24,6 @@ public:
     TabSheet* ActivePage() const { return active_ >= 0 ? pages_[active_] : nullptr; }
     int ActivePageIndex() const { return active_; }
     // From code: no events.
-    void SetActivePage(TabSheet* page);
     void SetActivePageIndex(int index);
     // As the user does it, with the events; returns whether the page changed.
     bool SelectPage(int index);
@@ -34,9 +33,7 @@ public:
     void SetTabHeight(int height);
     int TabWidth() const { return tabWidth_; }
     void SetTabWidth(int width);
-    bool HotTrack() const { return hotTrack_; }
     void SetHotTrack(bool hotTrack) { hotTrack_ = hotTrack; }
-    int HotTab() const { return hotTab_; }
 
     // The tab of page index, in own coordinates.
     Rect TabRect(int index) const;

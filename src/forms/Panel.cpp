@@ -31,26 +31,9 @@ void Panel::SetBevelInner(Bevel bevel)
     Realign();
 }
 
-void Panel::SetBevelWidth(int width)
-{
-    bevelWidth_ = std::max(1, width);
-    Invalidate();
-    Realign();
-}
-
-void Panel::SetBorderWidth(int width)
-{
-    borderWidth_ = std::max(0, width);
-    Invalidate();
-    Realign();
-}
-
 int Panel::EdgeSize() const
 {
-    int size = borderWidth_;
-    if (bevelOuter_ != Bevel::None) size += bevelWidth_;
-    if (bevelInner_ != Bevel::None) size += bevelWidth_;
-    return size;
+    return (bevelOuter_ != Bevel::None ? 1 : 0) + (bevelInner_ != Bevel::None ? 1 : 0);
 }
 
 Rect Panel::AlignRect() const
@@ -65,21 +48,19 @@ void Panel::Paint(Canvas& canvas)
     canvas.FillRect(r, GetColor());
     const auto bevel = [&](Bevel which) {
         if (which == Bevel::None) return;
-        canvas.DrawBevel(r, which == Bevel::Raised ? BevelStyle::Raised : BevelStyle::Lowered, bevelWidth_);
-        r = r.Inflate(-bevelWidth_, -bevelWidth_);
+        canvas.DrawBevel(r, which == Bevel::Raised ? BevelStyle::Raised : BevelStyle::Lowered);
+        r = r.Inflate(-1, -1);
     };
     bevel(bevelOuter_);
-    r = r.Inflate(-borderWidth_, -borderWidth_);
     bevel(bevelInner_);
     if (caption_.empty()) return;
     const Size extent = canvas.TextExtent(caption_, GetFont());
     int x = r.left;
     if (alignment_ == TextAlign::Center) x = r.left + (r.Width() - extent.width) / 2;
     if (alignment_ == TextAlign::Right) x = r.right - extent.width;
-    canvas.Save();
+    const SavedCanvas saved(canvas);
     canvas.IntersectClip(r);
     canvas.TextOut({x, r.top + (r.Height() - extent.height) / 2}, caption_, GetFont(), std::nullopt);
-    canvas.Restore();
 }
 
 }  // namespace scholing

@@ -14,14 +14,10 @@ public:
     int Min() const { return min_; }
     int Max() const { return max_; }
     void SetRange(int min, int max);
-    void SetMin(int min) { SetRange(min, std::max(min, max_)); }
     void SetMax(int max) { SetRange(std::min(min_, max), max); }
     int Position() const { return position_; }
     // Kept within Min and Max.
     void SetPosition(int position);
-    int Step() const { return step_; }
-    void SetStep(int step) { step_ = step; }
-    void StepIt() { SetPosition(position_ + step_); }
 
     void Paint(Canvas& canvas) override;
 
@@ -31,7 +27,6 @@ private:
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;
-    int step_ = 10;
 };
 
 }  // namespace scholing

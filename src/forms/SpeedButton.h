@@ -13,11 +13,9 @@ class SpeedButton : public Control {
 public:
     SpeedButton(Control* parent, std::string name);
 
-    const Image& Glyph() const { return glyph_; }
     void SetGlyph(const Image& glyph);
     bool Flat() const { return flat_; }
     void SetFlat(bool flat);
-    bool Pressed() const { return pressed_; }
 
     void Paint(Canvas& canvas) override;
     void MouseDown(Point p, MouseButton button, ShiftState shift) override;

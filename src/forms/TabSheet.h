@@ -14,7 +14,6 @@ public:
     TabSheet(PageControl& pageControl, std::string name, std::string caption = {});
     ~TabSheet() override;
 
-    PageControl& GetPageControl() const { return pageControl_; }
     int PageIndex() const;
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);

@@ -24,7 +24,6 @@ public:
         bool right = false;
         bool bottom = false;
     };
-    Edges EdgeBorders() const { return edges_; }
     void SetEdgeBorders(Edges edges);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);

@@ -125,7 +125,6 @@ TestForm::TestForm(Application& application, TempDatabase& database)
         if (panel == 2) progressBar.SetBounds(rect.left, rect.top, rect.Width(), bar.Height() - 5);
     };
     progressBar.SetRange(0, 6);
-    progressBar.SetStep(1);
 
     sharePanel.SetBounds(2, 4, 619, 365);
     sharePanel.SetBevelInner(Bevel::Raised);

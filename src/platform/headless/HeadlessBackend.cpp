@@ -39,13 +39,9 @@ MessageAnswer HeadlessBackend::ShowMessageBox(NativeWindow* owner, const std::st
 
 bool HeadlessBackend::ProcessEvents(bool)
 {
+    // No input arrives but what a test or a script delivers itself.
     PaintPending();
-    if (input_.empty()) return false;
-    auto action = std::move(input_.front());
-    input_.pop_front();
-    action();
-    PaintPending();
-    return true;
+    return false;
 }
 
 void HeadlessBackend::PaintPending()

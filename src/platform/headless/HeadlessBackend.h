@@ -1,6 +1,6 @@
 #pragma once
 // A backend without a window system: windows live in memory, input comes from a test or a
-// playback script, message boxes are answered from a queue and recorded, painting is recorded,
+// playback script through the windows, message boxes are answered from a queue and recorded, painting is recorded,
 // the clipboard is a text in memory. Text measures with a fixed metric, so the same tests give
 // the same results everywhere.
 
@@ -37,7 +37,7 @@ public:
     MessageAnswer ShowMessageBox(NativeWindow* owner, const std::string& caption, const std::string& text,
                                  MessageIcon icon, MessageButtons buttons) override;
     bool ProcessEvents(bool wait) override;
-    void Wake() override { ++wakes_; }
+    void Wake() override {}
     Size ScreenSize() const override { return screen_; }
     int VerticalScrollBarWidth() const override { return 16; }
     void Beep() override { ++beeps_; }
@@ -49,8 +49,6 @@ public:
 
     // Test side.
     void SetScreenSize(Size screen) { screen_ = screen; }
-    // Input for the event loop: each call of ProcessEvents runs one queued action.
-    void QueueInput(std::function<void()> action) { input_.push_back(std::move(action)); }
     // Answers for the next message boxes, in order; a box with none waiting gets OK. While
     // the answer handler is set it answers instead (and may look at the box).
     void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
@@ -58,10 +56,8 @@ public:
     const std::vector<RecordedMessageBox>& MessageBoxes() const { return boxes_; }
     void ClearMessageBoxes() { boxes_.clear(); }
     int Beeps() const { return beeps_; }
-    int Wakes() const { return wakes_; }
     // The visibility set for a foreign window, or nothing when never touched.
     std::optional<bool> ForeignWindowVisible(std::uintptr_t handle) const;
-    HeadlessWindow* ActiveWindow() const { return active_; }
     const std::vector<HeadlessWindow*>& Windows() const { return windows_; }
 
 private:
@@ -78,13 +74,11 @@ private:
     std::uintptr_t nextHandle_ = 0x1000;
     std::vector<HeadlessWindow*> windows_;
     HeadlessWindow* active_ = nullptr;
-    std::deque<std::function<void()>> input_;
     std::deque<MessageAnswer> answers_;
     std::vector<RecordedMessageBox> boxes_;
     std::map<std::uintptr_t, bool> foreignVisible_;
     std::string clipboard_;
     int beeps_ = 0;
-    int wakes_ = 0;
 };
 
 }  // namespace scholing

@@ -29,19 +29,17 @@ public:
     bool Visible() const override { return visible_; }
     void Invalidate(const Rect& surfaceRect) override;
     void Update() override;
-    void SetMouseCapture(bool capture) override { captured_ = capture; }
+    void SetMouseCapture(bool) override {}
     std::uintptr_t Handle() const override { return handle_; }
 
     const std::string& Caption() const { return caption_; }
     const Image& Icon() const { return icon_; }
     WindowClient& Client() { return client_; }
-    bool Captured() const { return captured_; }
 
     // Input as the window system would deliver it.
     void SendKey(int virtualKey, ShiftState shift = {});
     void SendChar(unsigned char character) { client_.Char(character); }
     void Click(Point surfacePoint, MouseButton button = MouseButton::Left);
-    void MoveMouse(Point surfacePoint) { client_.MouseMove(surfacePoint, {}); }
     // The title bar's commands; true when the window system would carry the command out.
     bool SystemCommandRequested(SystemCommand command) { return client_.SystemCommandRequested(command); }
     // The user drags the window to topLeft.
@@ -65,7 +63,6 @@ private:
     Image icon_;
     Rect bounds_;
     bool visible_ = false;
-    bool captured_ = false;
     Rect dirty_;
     RecordingDevice recording_;
 };

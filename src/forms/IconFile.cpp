@@ -1,4 +1,4 @@
-#include "Hoofd/IconFile.h"
+#include "forms/IconFile.h"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
-#include "Hoofd/IconFile.h"
+#include "forms/IconFile.h"
 
 #include <gtest/gtest.h>
 
-#include "Hoofd/HoofdFixture.h"
+#include "Hoofd/ResourceFile.h"
 #include "base/Errors.h"
 
 namespace scholing {
