@@ -107,8 +107,8 @@ public:
     void SpeedButton3Click(Control& sender);
     void FormSystemCommand(Form& sender, SystemCommand command);
     void PageControl1Exit(Control& sender);
-    // Posts what was changed in the record set behind a grid or data-aware edit of exactly
-    // those classes; a row nobody changed stays as stored. Returns the set's name, empty for
+    // Posts what was changed in the record set behind the data-aware grid or edit itself (not
+    // a control built on them); a row nobody changed stays as stored. Returns the set's name, empty for
     // any other control. Errors are shown as "Fout: " and leave `stored` false.
     std::string PostControlDataSet(Control& control, bool& stored);
     // After the expense lines were posted, the totals follow them. False when a post or the
@@ -191,7 +191,8 @@ private:
     void AskToDeleteExpenseLine();
     // Bad input of the focused field cleared and marked red; false when nothing was repaired.
     bool RepairFocusedInput(const std::exception& error);
-    bool ClearedAndMarked(DBEdit& edit);
+    // The field of a data-aware edit cleared and the edit marked red.
+    bool ClearedAndMarked(Control& edit, Field& field);
     void RestoreHostWindow();
     // The help memo for the grid's selected column.
     void ShowExpenseHelp();

@@ -1,8 +1,6 @@
 // Keys going down, the menu and tool-bar commands, the steps before every system command and
 // the posting steps of the closing paths.
 
-#include <typeinfo>
-
 #include "DataModule/PendingEdits.h"
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
@@ -110,10 +108,8 @@ void TFrm_Hoofd::PageControl1Exit(Control&)
 
 std::string TFrm_Hoofd::PostControlDataSet(Control& control, bool& stored)
 {
-    // Exactly these classes: the sum-line edits derive from the data-aware edit and do not count.
-    DataSource* source = nullptr;
-    if (typeid(control) == typeid(DBGrid)) source = static_cast<DBGrid&>(control).GetDataSource();
-    if (typeid(control) == typeid(DBEdit)) source = static_cast<DBEdit&>(control).GetDataSource();
+    // The data-aware grid and edit themselves: the sum-line edits built on the edit do not count.
+    DataSource* source = control.EditedSource();
     if (!source) return {};
     std::string name;
     stored = RunTrapped({"Fout: ", MessageIcon::Warning}, GetApplication(), [&] {

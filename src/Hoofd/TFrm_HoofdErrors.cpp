@@ -2,8 +2,6 @@
 // field is cleared and marked red without a word (a fault of the file is never taken for it); totals that money cannot hold are reported
 // once a call; everything else is shown.
 
-#include <typeinfo>
-
 #include "Hoofd/TFrm_Hoofd.h"
 #include "base/Errors.h"
 #include "forms/Application.h"
@@ -48,13 +46,13 @@ bool TFrm_Hoofd::RepairFocusedInput(const std::exception& error)
             editor->SetText("");
             editor->SetColor(Red);
             repaired = true;
-        } else if (auto* edit = dynamic_cast<DBEdit*>(focused)) {
-            repaired = ClearedAndMarked(*edit);
+        } else if (Field* field = focused->EditedField()) {
+            repaired = ClearedAndMarked(*focused, *field);
         }
     }
     // A file that cannot be written says nothing about what was typed: clearing it would lose
-    // the input without a word.
-    if (typeid(*focused) == typeid(DBGrid) && !dynamic_cast<const StorageError*>(&error)) {
+    // the input without a word. The window's one data grid, not its cell editor.
+    if (focused == &DBGrid_Scholing && !dynamic_cast<const StorageError*>(&error)) {
         // A grid without a cell editor or field to clear keeps the error, which is then shown.
         try {
             if (!editor || !DBGrid_Scholing.SelectedField()) return repaired;
@@ -68,12 +66,10 @@ bool TFrm_Hoofd::RepairFocusedInput(const std::exception& error)
     return repaired;
 }
 
-bool TFrm_Hoofd::ClearedAndMarked(DBEdit& edit)
+bool TFrm_Hoofd::ClearedAndMarked(Control& edit, Field& field)
 {
-    Field* field = edit.GetField();
-    if (!field) return false;
     try {
-        field->Clear();
+        field.Clear();
     } catch (const std::exception&) {
         return false;
     }

@@ -13,9 +13,8 @@ namespace {
 
 bool ShowsEmptyLine(const DBGrid& grid)
 {
-    const Table* table = grid.DataSet();
     // A closed set has no line to throw away.
-    if (!table || !table->Active()) return false;
+    if (!grid.Rows().Active()) return false;
     // Text typed into the cell editor is not in its field yet, but it is no empty cell.
     const InplaceEditor* editor = grid.GetInplaceEditor();
     if (grid.EditorModified() && editor && !editor->Text().empty()) return false;
@@ -84,19 +83,17 @@ void AdvanceGridCell(DBGrid& grid)
     grid.SetEditorMode(false);
     if (const int next = grid.NextColumn(grid.SelectedIndex(), true); next >= 0) {
         grid.SetSelectedIndex(next);
-    } else if (Table* lines = grid.DataSet()) {
+    } else {
         // Appending first posts a changed line or drops an unchanged one.
-        lines->Append();
+        grid.Rows().Append();
     }
 }
 
-void NoEmptyRecord(Control& control, MessageBoxService& messages)
+void NoEmptyRecord(DBGrid& grid, MessageBoxService& messages)
 {
-    auto* grid = dynamic_cast<DBGrid*>(&control);
-    if (!grid) return;
     const bool done = RunTrapped({"Fout in NoEmptyRecord", MessageIcon::Warning}, messages, [&] {
-        grid->Repaint();
-        if (ShowsEmptyLine(*grid)) grid->DataSet()->Cancel();
+        grid.Repaint();
+        if (ShowsEmptyLine(grid)) grid.Rows().Cancel();
     });
     if (!done) throw SilentAbort();
 }

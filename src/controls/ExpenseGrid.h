@@ -50,8 +50,9 @@ void DeleteExpenseLine(Table& lines);
 // was designed, wherever they have been dragged), or after the amount a new line.
 void AdvanceGridCell(DBGrid& grid);
 // Throws away the grid's pending line when every field it shows is null. Any error shows as a
-// warning "Fout in NoEmptyRecord" and then aborts the calling command silently. A control
-// that is not a data grid is left alone.
-void NoEmptyRecord(Control& control, MessageBoxService& messages);
+// warning "Fout in NoEmptyRecord" and then aborts the calling command silently.
+void NoEmptyRecord(DBGrid& grid, MessageBoxService& messages);
+// A control that is not a data grid is left alone.
+inline void NoEmptyRecord(const Control&, MessageBoxService&) {}
 
 }  // namespace scholing

@@ -37,6 +37,8 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
     void PaintOnParent(Canvas& canvas) override;
+    // A sum line shows a total of other rows: the window's posting rules pass it by.
+    DataSource* EditedSource() const override { return nullptr; }
     // The sign is a further font: its size and its height above the edit's bottom edge grow
     // with the amount beside it, so that it stays level with the amount's text.
     void ScaleFonts(double ratio) override;

@@ -6,10 +6,17 @@
 
 namespace scholing {
 
-Canvas::Canvas(PaintDevice& device, const Rect& bounds) : device_(device)
+Canvas::Canvas(PaintDevice& device, const Rect& bounds) : device_(device), deviceClip_(bounds)
 {
     state_.clip = bounds;
     device_.SetClip(bounds);
+}
+
+void Canvas::ClipDevice()
+{
+    if (deviceClip_ == state_.clip) return;
+    deviceClip_ = state_.clip;
+    device_.SetClip(deviceClip_);
 }
 
 void Canvas::Save()
@@ -21,10 +28,8 @@ void Canvas::Restore()
 {
     assert(!saved_.empty());
     if (saved_.empty()) return;
-    const bool clipChanged = saved_.back().clip != state_.clip;
     state_ = saved_.back();
     saved_.pop_back();
-    if (clipChanged) device_.SetClip(state_.clip);
 }
 
 void Canvas::Translate(int dx, int dy)
@@ -35,7 +40,6 @@ void Canvas::Translate(int dx, int dy)
 void Canvas::IntersectClip(const Rect& rect)
 {
     state_.clip = state_.clip.Intersect(ToDevice(rect));
-    device_.SetClip(state_.clip);
 }
 
 Rect Canvas::ClipRect() const
@@ -51,7 +55,9 @@ void Canvas::FillRect(const Rect& rect)
 void Canvas::FillRect(const Rect& rect, Color color)
 {
     const Rect target = ToDevice(rect).Intersect(state_.clip);
-    if (!target.IsEmpty()) device_.FillRect(target, color);
+    if (target.IsEmpty()) return;
+    ClipDevice();
+    device_.FillRect(target, color);
 }
 
 void Canvas::FrameRect(const Rect& rect, Color color, int width)
@@ -87,6 +93,7 @@ void Canvas::LineTo(Point p)
 
 void Canvas::Line(Point from, Point to)
 {
+    ClipDevice();
     device_.DrawLine(ToDevice(from), ToDevice(to), state_.pen.color, state_.pen.width < 1 ? 1 : state_.pen.width);
     penPosition_ = to;
 }
@@ -101,6 +108,7 @@ void Canvas::TextOut(Point p, const std::string& text)
 void Canvas::TextOut(Point p, const std::string& text, const Font& textFont, std::optional<Color> background)
 {
     if (text.empty() || state_.clip.IsEmpty()) return;
+    ClipDevice();
     device_.DrawText(ToDevice(p), text, textFont, background);
 }
 
@@ -127,6 +135,7 @@ Size Canvas::TextExtent(const std::string& text, const Font& textFont) const
 void Canvas::Draw(Point p, const Image& image)
 {
     if (state_.clip.IsEmpty()) return;
+    ClipDevice();
     device_.DrawImage(ToDevice(p), image);
 }
 

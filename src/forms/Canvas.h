@@ -89,7 +89,11 @@ private:
     Rect ToDevice(const Rect& rect) const { return rect.Offset(state_.origin.x, state_.origin.y); }
     Point ToDevice(Point p) const { return p + state_.origin; }
 
+    // Before drawing, the device takes the clip in force, if it has another.
+    void ClipDevice();
+
     PaintDevice& device_;
+    Rect deviceClip_;  // the clip the device has
     State state_;
     std::vector<State> saved_;
     Point penPosition_;

@@ -8,6 +8,8 @@
 
 namespace scholing {
 
+class Control;
+
 class Component {
 public:
     explicit Component(std::string name);
@@ -16,6 +18,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     const std::string& Name() const { return name_; }
+    // This component as a control; null for one that is none.
+    virtual Control* AsControl() { return nullptr; }
     Component* Owner() const { return owner_; }
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }

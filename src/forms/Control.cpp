@@ -1,13 +1,19 @@
 #include "forms/Control.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 
 #include "base/Errors.h"
 #include "forms/Canvas.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/ImageSurface.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -231,7 +237,8 @@ void Control::InvalidateRect(const Rect& rect)
     if (form == this) {
         form->InvalidateClient(rect);
     } else {
-        form->InvalidateClient(rect.Offset(ToForm({0, 0}).x, ToForm({0, 0}).y));
+        const Point origin = ToForm({0, 0});
+        form->ControlChanged(*this, rect.Offset(origin.x, origin.y));
     }
 }
 
@@ -282,6 +289,29 @@ void Control::Paint(Canvas& canvas)
 }
 
 void Control::PaintOnParent(Canvas&) {}
+
+void Control::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::Pane);
+    node.AddShownTexts();
+}
+
+std::string Control::ClassName() const
+{
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                           std::free);
+    const std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+std::optional<Rect> Control::ClickArea() const
+{
+    if (!Showing()) return std::nullopt;
+    return FormRect();
+}
 
 bool Control::WantsKey(int, ShiftState) const
 {

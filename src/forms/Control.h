@@ -5,6 +5,7 @@
 // own handlers to the events.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@
 namespace scholing {
 
 class Canvas;
+class DataSource;
+class Field;
 class Form;
+class NodeBuilder;
 
 enum class Align { None, Top, Bottom, Left, Right, Client };
 enum class TextAlign { Left, Right, Center };
@@ -27,6 +31,8 @@ class Control : public Component {
 public:
     Control(Control* parent, std::string name);
     ~Control() override;
+
+    Control* AsControl() override { return this; }
 
     Control* Parent() const { return parent_; }
     void SetParent(Control* parent);
@@ -147,6 +153,27 @@ public:
 
     // Lays the aligned children out in the client area.
     void Realign();
+
+    // What the control is in the window's tree (WindowTree.h), read from its painting: by
+    // default a pane that shows the texts it paints.
+    virtual void Describe(NodeBuilder& node) const;
+    // Whether the tree keeps the control while it is hidden, as an invisible node (a page).
+    virtual bool DescribedWhileHidden() const { return false; }
+    // The class as the tree and `describe` name it.
+    std::string ClassName() const;
+    // The caption this control lends the edit or grid to its right on its row as its name (a
+    // label's); null for a control that lends none.
+    virtual const std::string* CaptionForNeighbour() const { return nullptr; }
+    // Where a click on the control lands, in form client coordinates; nothing while it cannot
+    // be clicked (not showing).
+    virtual std::optional<Rect> ClickArea() const;
+
+    // What the window's rules for the focused control ask of it. The data source whose row
+    // this control edits, for the data-aware grid and edit themselves (controls built on them
+    // leave it null); null for every other control.
+    virtual DataSource* EditedSource() const { return nullptr; }
+    // The field a data-aware edit (or one built on it) edits; null for every other control.
+    virtual Field* EditedField() const { return nullptr; }
 
     // The scaler's font step: an own font (not the parent's) gets its height multiplied by
     // ratio, rounded. Controls with further fonts scale them too.

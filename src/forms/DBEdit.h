@@ -29,6 +29,8 @@ public:
     void SetDataField(const std::string& fieldName);
     // The bound field while the set is open; null otherwise.
     Field* GetField() const;
+    DataSource* EditedSource() const override { return GetDataSource(); }
+    Field* EditedField() const override { return GetField(); }
     // The user changed the text since it was last loaded from the field.
     bool Modified() const { return modified_; }
 

@@ -8,8 +8,8 @@
 
 #include "forms/Application.h"
 #include "forms/Form.h"
+#include "forms/DataSetRows.h"
 #include "tablestore/DataLink.h"
-#include "tablestore/Table.h"
 
 namespace scholing {
 
@@ -47,6 +47,7 @@ private:
 DBGrid::DBGrid(Control* parent, std::string name)
     : Control(parent, std::move(name)),
       link_(std::make_unique<Link>(*this)),
+      rows_(std::make_unique<DataSetRows>(*link_)),
       editor_(*this, *link_),
       painter_(*this),
       scrollBar_(*this)
@@ -69,11 +70,6 @@ void DBGrid::SetDataSource(DataSource* source)
     topRow_ = 0;
     ScrollLater();
     Invalidate();
-}
-
-Table* DBGrid::DataSet() const
-{
-    return link_->DataSet();
 }
 
 DBGridColumn& DBGrid::AddColumn(const std::string& fieldName)
@@ -241,32 +237,27 @@ int DBGrid::TopRow() const
 int DBGrid::Row() const
 {
     ScrollIntoView();
-    const Table* table = DataSet();
-    const int current = table && table->Active() ? table->CurrentRow() : -1;
-    return std::max(0, current - topRow_) + (options_.titles ? 1 : 0);
+    return std::max(0, rows_->CurrentRow() - topRow_) + (options_.titles ? 1 : 0);
 }
 
 int DBGrid::ActiveRecord() const
 {
     if (painter_.DrawingLine() >= 0) return painter_.DrawingLine();
     ScrollIntoView();
-    const Table* table = DataSet();
-    const int current = table && table->Active() ? table->CurrentRow() : -1;
-    return std::max(0, current - topRow_);
+    return std::max(0, rows_->CurrentRow() - topRow_);
 }
 
 void DBGrid::ScrollIntoView() const
 {
     if (!scrollPending_) return;
     scrollPending_ = false;
-    const Table* table = DataSet();
-    if (!table || !table->Active()) {
+    if (!rows_->Active()) {
         topRow_ = 0;
         return;
     }
-    const int count = table->RowCount();
+    const int count = rows_->RowCount();
     const int visible = std::max(1, VisibleRowCount());
-    const int current = table->CurrentRow();
+    const int current = rows_->CurrentRow();
     if (current >= 0 && current < topRow_) topRow_ = current;
     if (current >= topRow_ + visible) topRow_ = current - visible + 1;
     topRow_ = std::clamp(topRow_, 0, std::max(0, count - visible));
@@ -299,8 +290,7 @@ void DBGrid::DefaultDrawColumnCell(Canvas& canvas, const Rect& rect, int, DBGrid
 
 void DBGrid::MouseDown(Point p, MouseButton button, ShiftState)
 {
-    const Table* table = DataSet();
-    if (button != MouseButton::Left || !table || !table->Active()) return;
+    if (button != MouseButton::Left || !rows_->Active()) return;
     if (StartTitleDrag(p)) return;
     switch (scrollBar_.PartAt(p)) {
     case DBGridScrollBar::Part::Outside: ClickCell(p); break;

@@ -36,13 +36,13 @@
 #include "forms/DBGridPainter.h"
 #include "forms/DBGridScrollBar.h"
 #include "forms/Edit.h"
+#include "forms/GridRows.h"
 
 namespace scholing {
 
 class DataSource;
 class Field;
 class InplaceEditor;
-class Table;
 
 struct GridDrawState {
     bool selected = false;  // the current cell
@@ -68,7 +68,8 @@ public:
 
     DataSource* GetDataSource() const;
     void SetDataSource(DataSource* source);
-    Table* DataSet() const;
+    // The rows of the source's set, as the grid reads and moves them.
+    GridRows& Rows() const { return *rows_; }
 
     DBGridColumn& AddColumn(const std::string& fieldName);
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
@@ -138,6 +139,8 @@ public:
                                GridDrawState state);
 
     void Paint(Canvas& canvas) override;
+    void Describe(NodeBuilder& node) const override;
+    DataSource* EditedSource() const override { return GetDataSource(); }
     bool WantsKey(int key, ShiftState shift) const override;
     void CharComing(unsigned char key) override;
     void MouseDown(Point p, MouseButton button, ShiftState shift) override;
@@ -184,6 +187,7 @@ private:
     int BorderSize() const;
 
     std::unique_ptr<Link> link_;
+    std::unique_ptr<GridRows> rows_;
     std::vector<std::unique_ptr<DBGridColumn>> columns_;
     GridOptions options_;
     BorderStyle borderStyle_ = BorderStyle::Single;

@@ -5,7 +5,6 @@
 
 #include "forms/DBGrid.h"
 #include "tablestore/Field.h"
-#include "tablestore/Table.h"
 
 namespace scholing {
 
@@ -16,9 +15,7 @@ DBGridColumn::DBGridColumn(DBGrid& grid, std::string fieldName, int designIndex)
 
 Field* DBGridColumn::GetField() const
 {
-    Table* table = grid_.DataSet();
-    if (!table || !table->Active()) return nullptr;
-    return table->FindField(fieldName_);
+    return grid_.Rows().FindField(fieldName_);
 }
 
 int DBGridColumn::Index() const

@@ -6,7 +6,6 @@
 #include "forms/Application.h"
 #include "forms/DBGrid.h"
 #include "forms/Form.h"
-#include "tablestore/Table.h"
 
 namespace scholing {
 
@@ -25,47 +24,43 @@ void DBGrid::SetSelectedIndex(int index)
 
 bool DBGrid::Changed() const
 {
-    const Table* table = DataSet();
-    return editor_.Modified() || (table && table->Modified());
+    return editor_.Modified() || rows_->Modified();
 }
 
 bool DBGrid::OnLastLine() const
 {
-    const Table* table = DataSet();
-    return table->CurrentRow() >= table->RowCount() - 1;
+    return rows_->CurrentRow() >= rows_->RowCount() - 1;
 }
 
 void DBGrid::MoveUp()
 {
-    Table* table = DataSet();
-    if (!table || !table->Active()) return;
-    if (table->State() == DataSetState::Insert && !Changed() && OnLastLine()) {
-        table->Cancel();
+    if (!rows_->Active()) return;
+    if (rows_->Inserting() && !Changed() && OnLastLine()) {
+        rows_->Cancel();
         return;
     }
-    if (table->IsEmpty() && table->State() == DataSetState::Browse) return;
-    table->Prior();
+    if (rows_->IsEmpty() && rows_->Browsing()) return;
+    rows_->Prior();
 }
 
 void DBGrid::MoveDown()
 {
-    Table* table = DataSet();
-    if (!table || !table->Active()) return;
-    if (table->State() == DataSetState::Insert && !Changed()) {
+    if (!rows_->Active()) return;
+    if (rows_->Inserting() && !Changed()) {
         if (OnLastLine()) return;
-        table->Cancel();
+        rows_->Cancel();
         return;
     }
     if (!OnLastLine()) {
-        table->Next();
+        rows_->Next();
     } else if (options_.editing) {
-        table->Append();
+        rows_->Append();
     }
 }
 
 void DBGrid::MovePage(int direction)
 {
-    if (Table* table = DataSet()) table->MoveBy(direction * std::max(1, VisibleRowCount()));
+    rows_->MoveBy(direction * std::max(1, VisibleRowCount()));
 }
 
 int DBGrid::ColumnAddedAt(int designIndex) const
@@ -103,9 +98,8 @@ void DBGrid::Tab(bool forward)
 
 void DBGrid::DeleteLine()
 {
-    Table* table = DataSet();
-    if (!table || !table->Active()) return;
-    if (table->IsEmpty() && table->State() != DataSetState::Insert) return;
+    if (!rows_->Active()) return;
+    if (rows_->IsEmpty() && !rows_->Inserting()) return;
     if (options_.confirmDelete) {
         Form* form = GetForm();
         if (form && form->GetApplication().Show("Record verwijderen?", MessageIcon::Question,
@@ -113,16 +107,15 @@ void DBGrid::DeleteLine()
             return;
     }
     editor_.Rollback();
-    table->Delete();
+    rows_->Delete();
 }
 
 void DBGrid::ResetCell()
 {
-    Table* table = DataSet();
     if (editor_.Modified()) {
         editor_.Rollback();
-    } else if (table && table->Editing()) {
-        table->Cancel();
+    } else if (rows_->Editing()) {
+        rows_->Cancel();
     }
     editor_.Close();
 }
@@ -134,8 +127,7 @@ bool DBGrid::WantsKey(int key, ShiftState shift) const
 
 void DBGrid::KeyDown(int& key, ShiftState shift)
 {
-    Table* table = DataSet();
-    if (!table || !table->Active()) return;
+    if (!rows_->Active()) return;
     const bool editing = EditorMode();
     switch (key) {
     case Key::Up: MoveUp(); break;
@@ -156,7 +148,7 @@ void DBGrid::KeyDown(int& key, ShiftState shift)
         break;
     case Key::Home:
         if (shift.ctrl) {
-            table->First();
+            rows_->First();
         } else if (!editing) {
             SetSelectedIndex(0);
         } else {
@@ -165,7 +157,7 @@ void DBGrid::KeyDown(int& key, ShiftState shift)
         break;
     case Key::End:
         if (shift.ctrl) {
-            table->Last();
+            rows_->Last();
         } else if (!editing) {
             SetSelectedIndex(ColumnCount() - 1);
         } else {
@@ -175,7 +167,7 @@ void DBGrid::KeyDown(int& key, ShiftState shift)
     case Key::Escape: ResetCell(); break;
     case Key::Insert:
         if (!shift.None() || !options_.editing) return;
-        table->Insert();
+        rows_->Insert();
         break;
     case Key::Delete:
         if (!shift.ctrl) return;
@@ -201,9 +193,9 @@ void DBGrid::KeyPress(unsigned char& key)
 
 void DBGrid::FocusLeaving()
 {
-    if (Table* table = DataSet(); table && table->Active()) {
-        if (options_.cancelOnExit && table->State() == DataSetState::Insert && !Changed()) {
-            table->Cancel();
+    if (rows_->Active()) {
+        if (options_.cancelOnExit && rows_->Inserting() && !Changed()) {
+            rows_->Cancel();
         } else {
             editor_.Commit();
         }
@@ -214,18 +206,17 @@ void DBGrid::FocusLeaving()
 
 void DBGrid::ClickCell(Point p)
 {
-    Table* table = DataSet();
     for (int line = 0; line < VisibleRowCount(); ++line) {
         const int row = TopRow() + line;
-        if (row >= table->RowCount()) break;
+        if (row >= rows_->RowCount()) break;
         for (int column = 0; column < ColumnCount(); ++column) {
             if (!CellRect(column, line).Contains(p)) continue;
-            if (row == table->CurrentRow() && column == selected_) {
+            if (row == rows_->CurrentRow() && column == selected_) {
                 editor_.Open();
                 return;
             }
             SetSelectedIndex(column);
-            if (row != table->CurrentRow()) table->MoveToRow(row);
+            if (row != rows_->CurrentRow()) rows_->MoveToRow(row);
             editor_.Close();
             return;
         }

@@ -4,7 +4,6 @@
 #include "forms/DBGrid.h"
 #include "forms/InplaceEditor.h"
 #include "tablestore/Field.h"
-#include "tablestore/Table.h"
 
 namespace scholing {
 
@@ -78,47 +77,56 @@ int DBGridPainter::TitleTextLeft(Canvas& canvas, int column, int textWidth) cons
 
 void DBGridPainter::PaintLines(Canvas& canvas)
 {
-    Table* table = grid_.DataSet();
-    if (!table || !table->Active() || grid_.ColumnCount() == 0) return;
+    GridRows& rows = grid_.Rows();
+    if (!rows.Active() || grid_.ColumnCount() == 0) return;
     const Rect area = grid_.DataArea();
     const GridOptions& options = grid_.Options();
-    const int count = table->RowCount();
-    const int current = table->CurrentRow();
+    const int count = rows.RowCount();
+    const int current = rows.CurrentRow();
     const InplaceEditor* editor = grid_.GetInplaceEditor();
     const bool focused = grid_.Focused() || (editor && editor->Focused());
     struct EndDrawing {
         int& line;
         ~EndDrawing() { line = -1; }
     } endDrawing{drawingLine_};
+    const Rect clip = canvas.ClipRect();
     for (int line = 0; line < grid_.VisibleRowCount() && grid_.TopRow() + line < count; ++line) {
         const int row = grid_.TopRow() + line;
-        const Table::RowView view(*table, row);
         drawingLine_ = line;
-        for (int column = 0; column < grid_.ColumnCount(); ++column) {
-            const Rect cell = grid_.CellRect(column, line);
-            if (cell.left >= area.right) break;
-            DBGridColumn& col = grid_.Column(column);
-            GridDrawState state;
-            state.selected = row == current && column == grid_.SelectedIndex();
-            state.focused = state.selected && focused;
-            {
-                const SavedCanvas saved(canvas);
-                canvas.IntersectClip(cell);
-                canvas.SetBrushColor(grid_.GetColor());
-                canvas.SetFont(grid_.GetFont());
-                if (state.focused) {
-                    canvas.SetBrushColor(HighlightColor);
-                    canvas.GetFont().color = HighlightTextColor;
-                }
-                grid_.DefaultDrawColumnCell(canvas, cell, column, col, state);
-                if (grid_.OnDrawColumnCell) grid_.OnDrawColumnCell(grid_, canvas, cell, column, col, state);
+        const Rect first = grid_.CellRect(0, line);
+        // A line the painting does not reach is neither read nor drawn.
+        if (!Rect{area.left, first.top, area.right, first.bottom + 1}.Intersect(clip).IsEmpty()) {
+            rows.WithRowShown(row, [&] { PaintLine(canvas, line, row == current, focused); });
+        }
+        if (options.rowLines) canvas.FillRect({area.left, first.bottom, area.right, first.bottom + 1}, LineColor);
+    }
+}
+
+void DBGridPainter::PaintLine(Canvas& canvas, int line, bool current, bool focused)
+{
+    const Rect area = grid_.DataArea();
+    const Rect clip = canvas.ClipRect();
+    for (int column = 0; column < grid_.ColumnCount(); ++column) {
+        const Rect cell = grid_.CellRect(column, line);
+        if (cell.left >= area.right) break;
+        if (cell.Inflate(1, 1).Intersect(clip).IsEmpty()) continue;
+        DBGridColumn& col = grid_.Column(column);
+        GridDrawState state;
+        state.selected = current && column == grid_.SelectedIndex();
+        state.focused = state.selected && focused;
+        {
+            const SavedCanvas saved(canvas);
+            canvas.IntersectClip(cell);
+            canvas.SetBrushColor(grid_.GetColor());
+            canvas.SetFont(grid_.GetFont());
+            if (state.focused) {
+                canvas.SetBrushColor(HighlightColor);
+                canvas.GetFont().color = HighlightTextColor;
             }
-            if (options.colLines) canvas.FillRect({cell.right, cell.top, cell.right + 1, cell.bottom + 1}, LineColor);
+            grid_.DefaultDrawColumnCell(canvas, cell, column, col, state);
+            if (grid_.OnDrawColumnCell) grid_.OnDrawColumnCell(grid_, canvas, cell, column, col, state);
         }
-        if (options.rowLines) {
-            const Rect first = grid_.CellRect(0, line);
-            canvas.FillRect({area.left, first.bottom, area.right, first.bottom + 1}, LineColor);
-        }
+        if (grid_.Options().colLines) canvas.FillRect({cell.right, cell.top, cell.right + 1, cell.bottom + 1}, LineColor);
     }
 }
 

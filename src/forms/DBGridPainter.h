@@ -35,6 +35,8 @@ private:
     // blank further from a border that the neighbour's text also stands at.
     int TitleTextLeft(Canvas& canvas, int column, int textWidth) const;
     void PaintLines(Canvas& canvas);
+    // The cells of the line on screen, that of the current row or another.
+    void PaintLine(Canvas& canvas, int line, bool current, bool focused);
 
     DBGrid& grid_;
     int drawingLine_ = -1;

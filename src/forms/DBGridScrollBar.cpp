@@ -4,7 +4,6 @@
 
 #include "forms/Canvas.h"
 #include "forms/DBGrid.h"
-#include "tablestore/Table.h"
 
 namespace scholing {
 
@@ -22,8 +21,7 @@ Rect DBGridScrollBar::Thumb() const
     const int width = bar.Width();
     const int trackTop = bar.top + width;
     const int trackHeight = std::max(0, bar.Height() - 2 * width);
-    const Table* table = grid_.DataSet();
-    const int count = table && table->Active() ? table->RowCount() : 0;
+    const int count = grid_.Rows().RowCount();
     const int visible = std::max(1, grid_.VisibleRowCount());
     if (count <= visible || trackHeight <= 0) return {bar.left, trackTop, bar.right, trackTop + trackHeight};
     const int thumbHeight = std::max(8, static_cast<int>(static_cast<long long>(trackHeight) * visible / count));

@@ -7,6 +7,7 @@
 #include "forms/Application.h"
 #include "forms/Canvas.h"
 #include "forms/Form.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -278,6 +279,14 @@ void Edit::Paint(Canvas& canvas)
         const int x = left + widthTo(caret_);
         canvas.FillRect({x, top, x + 1, top + font.height}, font.color);
     }
+}
+
+void Edit::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::Edit);
+    node.Node().states.readOnly = readOnly_;
+    node.AddText(node.TextShown());
+    node.Node().value = node.Node().texts.front().text;
 }
 
 }  // namespace scholing

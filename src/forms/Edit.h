@@ -47,6 +47,7 @@ public:
     int CaretPosition() const { return caret_; }
 
     void Paint(Canvas& canvas) override;
+    void Describe(NodeBuilder& node) const override;
     // A printable character fits the limit, in place of the selection.
     bool AcceptsChar(unsigned char key) const override;
 

@@ -20,6 +20,7 @@ namespace scholing {
 class Application;
 class FormScaler;
 class MainMenu;
+class WindowTreeCache;
 
 class Form : public Control {
 public:
@@ -90,8 +91,10 @@ public:
     // Runs OnCreate through the dispatcher; for the code that builds a form.
     void Created();
 
-    // For controls: the parts of the client area to paint again, and painting now.
+    // For controls: the parts of the client area to paint again, because of the form as a
+    // whole or of one control (and what lies on it), and painting now.
     void InvalidateClient(const Rect& clientRect);
+    void ControlChanged(const Control& control, const Rect& clientRect);
     void UpdateNow();
     void ControlGoing(Control& control);
     void ControlHidden(Control& control);
@@ -100,6 +103,9 @@ public:
 
     // Paints the whole surface or a part of it: menu bar, client area, open drop-downs.
     void PaintSurface(Canvas& canvas, const Rect& dirty);
+
+    // The window: its caption, its menu bar with the menu's items.
+    void Describe(NodeBuilder& node) const override;
 
     // The way of a character typed now up to the focused control's built-in behaviour, for
     // typing and for a paste that must pass as typed: the form's key preview, then the focused
@@ -137,6 +143,7 @@ private:
     void SetHover(Control* control);
 
     Application& application_;
+    std::unique_ptr<WindowTreeCache> treeCache_;  // what assistive technology was told of each control
     std::unique_ptr<WindowClient> input_;
     std::unique_ptr<NativeWindow> native_;
     std::string caption_;

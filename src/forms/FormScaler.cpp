@@ -13,7 +13,7 @@ namespace {
 void CollectControls(const Component& owner, std::vector<Control*>& out)
 {
     for (const auto& component : owner.Components()) {
-        if (auto* control = dynamic_cast<Control*>(component.get())) out.push_back(control);
+        if (Control* control = component->AsControl()) out.push_back(control);
         CollectControls(*component, out);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "forms/DBGrid.h"
 #include "forms/DBGridEditorDelegate.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -86,6 +87,13 @@ void InplaceEditor::Changed()
 {
     if (!loading_) delegate_.TextChanged();
     Edit::Changed();
+}
+
+void InplaceEditor::Describe(NodeBuilder& node) const
+{
+    Edit::Describe(node);
+    const int column = grid_.SelectedIndex();
+    if (column >= 0 && column < grid_.ColumnCount()) node.SetLabel(Trimmed(grid_.Column(column).TitleCaption()));
 }
 
 }  // namespace scholing

@@ -26,6 +26,8 @@ public:
     // and must be one the selected field takes.
     void KeyPressHandlers(unsigned char& key) override;
     bool AcceptsChar(unsigned char key) const override;
+    // An edit called after the title of the column it edits.
+    void Describe(NodeBuilder& node) const override;
 
 protected:
     void KeyDown(int& key, ShiftState shift) override;

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Canvas.h"
 #include "forms/Form.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -50,6 +51,12 @@ void Label::Paint(Canvas& canvas)
     if (alignment_ == TextAlign::Center) x = (Width() - extent.width) / 2;
     if (alignment_ == TextAlign::Right) x = Width() - extent.width;
     canvas.TextOut({x, 0}, caption_, GetFont(), std::nullopt);
+}
+
+void Label::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::Label);
+    node.AddShownTexts();
 }
 
 }  // namespace scholing

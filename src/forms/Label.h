@@ -20,6 +20,8 @@ public:
     void SetAutoSize(bool autoSize);
 
     void Paint(Canvas& canvas) override;
+    const std::string* CaptionForNeighbour() const override { return &caption_; }
+    void Describe(NodeBuilder& node) const override;
 
 protected:
     void FontChanged() override { AdjustSize(); }

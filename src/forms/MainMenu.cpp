@@ -230,4 +230,42 @@ void MainMenu::PaintDropDown(Canvas& canvas) const
     Skin().PaintDropDown(canvas, DropDownRect(), DropDownItems(), selected_);
 }
 
+namespace {
+
+WindowNode ItemNode(const MenuItem& item, const Rect& bounds)
+{
+    WindowNode node;
+    node.role = NodeRole::MenuItem;
+    node.bounds = bounds;
+    node.name = item.Name();
+    node.label = item.Caption();
+    node.action = NodeAction::Execute;
+    node.states.unavailable = !item.Enabled();
+    return node;
+}
+
+}  // namespace
+
+WindowNode MainMenu::DescribeBar() const
+{
+    const int height = BarHeight();
+    WindowNode bar;
+    bar.role = NodeRole::MenuBar;
+    bar.bounds = {0, -height, form_.ClientWidth(), 0};
+    const auto rects = BarItemRects();
+    std::size_t shown = 0;
+    for (MenuItem* item : items_) {
+        if (!item->Visible()) continue;
+        WindowNode node = ItemNode(*item, rects[shown++].Offset(0, -height));
+        for (MenuItem* sub : item->Items())
+            if (sub->Visible()) {
+                WindowNode subNode = ItemNode(*sub, {});
+                subNode.states.invisible = OpenItem() != item;
+                node.parts.push_back(std::move(subNode));
+            }
+        bar.parts.push_back(std::move(node));
+    }
+    return bar;
+}
+
 }  // namespace scholing

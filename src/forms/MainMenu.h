@@ -11,6 +11,7 @@
 #include "forms/Geometry.h"
 #include "forms/Keys.h"
 #include "forms/MenuSkin.h"
+#include "forms/WindowNode.h"
 
 namespace scholing {
 
@@ -52,6 +53,10 @@ public:
 
     void PaintBar(Canvas& canvas, const Rect& bar) const;
     void PaintDropDown(Canvas& canvas) const;
+
+    // The bar in the window's tree: its items, each with the items of its drop-down, which
+    // are invisible while it is closed; in form client coordinates, above the client area.
+    WindowNode DescribeBar() const;
 
 private:
     std::vector<MenuItem*> VisibleItems() const;

@@ -1,6 +1,7 @@
 #include "forms/Memo.h"
 
 #include "forms/Canvas.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -115,6 +116,20 @@ void Memo::Paint(Canvas& canvas)
         canvas.TextOut({Margin(), y}, line, font, std::nullopt);
         y += lineHeight;
     }
+}
+
+void Memo::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::Edit);
+    node.Node().states.readOnly = true;
+    std::string value;
+    bool first = true;
+    for (const std::string& line : DisplayLines(node.Measuring())) {
+        node.AddText(line);
+        value += (first ? "" : "\n") + line;
+        first = false;
+    }
+    node.Node().value = value;
 }
 
 }  // namespace scholing

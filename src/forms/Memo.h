@@ -31,6 +31,7 @@ public:
     std::vector<std::string> DisplayLines(Canvas& canvas) const;
 
     void Paint(Canvas& canvas) override;
+    void Describe(NodeBuilder& node) const override;
 
 private:
     int Margin() const { return borderStyle_ == BorderStyle::Single ? 3 : 1; }

@@ -6,6 +6,7 @@
 #include "forms/Canvas.h"
 #include "forms/Form.h"
 #include "forms/TabSheet.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -211,6 +212,23 @@ void PageControl::PaintTab(Canvas& canvas, int index, const Rect& tab)
     canvas.IntersectClip(shown);
     canvas.TextOut({shown.left + (shown.Width() - extent.width) / 2, shown.top + (shown.Height() - extent.height) / 2},
                    caption, font, std::nullopt);
+}
+
+void PageControl::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::PageTabList);
+    for (int i = 0; i < PageCount(); ++i) {
+        WindowNode tab = NodeBuilder::Part(NodeRole::PageTab, node.OnForm(TabRect(i)));
+        ShownText item = node.TextIn(node.InForm(TabRect(i)));
+        item.current = i == active_;
+        tab.label = Trimmed(item.text);
+        tab.states.selectable = true;
+        tab.states.selected = item.current;
+        tab.states.unavailable = node.Node().states.unavailable;
+        tab.action = NodeAction::Switch;
+        tab.texts.push_back(item);
+        node.AddPart(std::move(tab));
+    }
 }
 
 }  // namespace scholing

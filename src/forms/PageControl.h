@@ -45,6 +45,7 @@ public:
     std::function<void(PageControl&, int newIndex, bool& allowChange)> OnChanging;
 
     void Paint(Canvas& canvas) override;
+    void Describe(NodeBuilder& node) const override;
     bool HandleDialogKey(int key, ShiftState shift) override;
     bool FocusOnClick() const override { return TabStop(); }
     void MouseDown(Point p, MouseButton button, ShiftState shift) override;

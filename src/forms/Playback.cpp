@@ -8,7 +8,6 @@
 #include "forms/Form.h"
 #include "forms/MainMenu.h"
 #include "forms/MenuItem.h"
-#include "forms/TabSheet.h"
 #include "forms/WindowDescription.h"
 
 namespace scholing {
@@ -189,13 +188,11 @@ void Playback::Perform(const PlaybackStep& step, Form& form)
             form.Menu()->ClickItem(*item);
             break;
         }
-        auto* control = dynamic_cast<Control*>(component);
+        const Control* control = component->AsControl();
         if (!control) throw Error("Op " + step.text + " kan niet geklikt worden");
-        Rect area = control->FormRect();
-        if (auto* sheet = dynamic_cast<TabSheet*>(control)) area = sheet->TabFormRect();
-        if (!control->Showing() && !dynamic_cast<TabSheet*>(control))
-            throw Error("Onderdeel " + step.text + " is niet zichtbaar");
-        const Point p = area.Center() + Point{0, form.MenuBarHeight()};
+        const std::optional<Rect> area = control->ClickArea();
+        if (!area) throw Error("Onderdeel " + step.text + " is niet zichtbaar");
+        const Point p = area->Center() + Point{0, form.MenuBarHeight()};
         input.MouseMove(p, {});
         input.MouseDown(p, MouseButton::Left, {});
         input.MouseUp(p, MouseButton::Left, {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/Canvas.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -36,6 +37,15 @@ void ProgressBar::Paint(Canvas& canvas)
     if (max_ == min_ || inner.IsEmpty()) return;
     const int filled = static_cast<int>(static_cast<long long>(inner.Width()) * (position_ - min_) / (max_ - min_));
     canvas.FillRect({inner.left, inner.top, inner.left + filled, inner.bottom}, BarColor);
+}
+
+void ProgressBar::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::ProgressBar);
+    const int range = max_ - min_;
+    const int percent = range > 0 ? (position_ - min_) * 100 / range : 0;
+    node.Node().value = std::to_string(percent) + "%";
+    node.AddShownTexts();
 }
 
 }  // namespace scholing

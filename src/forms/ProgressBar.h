@@ -20,6 +20,7 @@ public:
     void SetPosition(int position);
 
     void Paint(Canvas& canvas) override;
+    void Describe(NodeBuilder& node) const override;
 
     static constexpr Color BarColor{0, 0, 128};
 

@@ -1,6 +1,7 @@
 #include "forms/SpeedButton.h"
 
 #include "forms/Canvas.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -62,6 +63,13 @@ void SpeedButton::MouseLeave()
 {
     hot_ = false;
     Invalidate();
+}
+
+void SpeedButton::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::Button);
+    node.Node().action = NodeAction::Press;
+    node.AddShownTexts();
 }
 
 }  // namespace scholing

@@ -18,6 +18,7 @@ public:
     void SetFlat(bool flat);
 
     void Paint(Canvas& canvas) override;
+    void Describe(NodeBuilder& node) const override;
     void MouseDown(Point p, MouseButton button, ShiftState shift) override;
     void MouseUp(Point p, MouseButton button, ShiftState shift) override;
     void MouseMove(Point p, ShiftState shift) override;

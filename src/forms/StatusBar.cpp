@@ -1,6 +1,7 @@
 #include "forms/StatusBar.h"
 
 #include "forms/Canvas.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -80,6 +81,18 @@ void StatusBar::Paint(Canvas& canvas)
             if (panel.alignment == TextAlign::Right) x = rect.right - 2 - extent.width;
             canvas.TextOut({x, rect.top}, panel.text, GetFont(), std::nullopt);
         }
+    }
+}
+
+void StatusBar::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::StatusBar);
+    if (simplePanel_) return;
+    for (int i = 0; i < PanelCount(); ++i) {
+        WindowNode panel = NodeBuilder::Part(NodeRole::StatusPanel, node.OnForm(PanelRect(i)));
+        panel.texts.push_back(node.TextIn(node.InForm(PanelRect(i))));
+        panel.label = Trimmed(panel.texts.front().text);
+        node.AddPart(std::move(panel));
     }
 }
 

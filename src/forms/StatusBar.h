@@ -43,6 +43,7 @@ public:
     std::function<void(StatusBar&, Canvas& canvas, int panel, const Rect& rect)> OnDrawPanel;
 
     void Paint(Canvas& canvas) override;
+    void Describe(NodeBuilder& node) const override;
 
     static constexpr Color ButtonFace{192, 192, 192};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/PageControl.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -39,6 +40,13 @@ Rect TabSheet::TabFormRect() const
     const Rect tab = pageControl_.TabRect(PageIndex());
     const Point origin = pageControl_.ToForm({0, 0});
     return tab.Offset(origin.x, origin.y);
+}
+
+void TabSheet::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::Page);
+    node.AddShownTexts();
+    node.SetLabel(Trimmed(caption_));
 }
 
 }  // namespace scholing

@@ -20,6 +20,11 @@ public:
     // The page's tab in the form's client coordinates.
     Rect TabFormRect() const;
 
+    void Describe(NodeBuilder& node) const override;
+    bool DescribedWhileHidden() const override { return true; }
+    // Its tab, also while another page shows.
+    std::optional<Rect> ClickArea() const override { return TabFormRect(); }
+
 private:
     PageControl& pageControl_;
     std::string caption_;

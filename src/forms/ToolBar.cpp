@@ -1,6 +1,7 @@
 #include "forms/ToolBar.h"
 
 #include "forms/Canvas.h"
+#include "forms/NodeBuilder.h"
 
 namespace scholing {
 
@@ -65,6 +66,12 @@ void ToolBar::Paint(Canvas& canvas)
         canvas.FillRect({0, Height() - 1, Width(), Height()}, dark);
         canvas.FillRect({0, Height() - 2, Width(), Height() - 1}, light);
     }
+}
+
+void ToolBar::Describe(NodeBuilder& node) const
+{
+    node.SetRole(NodeRole::ToolBar);
+    node.AddShownTexts();
 }
 
 }  // namespace scholing

@@ -29,6 +29,7 @@ public:
     void SetAutoSize(bool autoSize);
 
     void Paint(Canvas& canvas) override;
+    void Describe(NodeBuilder& node) const override;
     Rect ClientRect() const override;
 
 private:

@@ -46,6 +46,8 @@ struct NodeStates {
     bool selectable = false;
     bool unavailable = false;  // disabled, or on a disabled parent
     bool invisible = false;    // a hidden page, a menu item in a closed drop-down
+
+    bool operator==(const NodeStates&) const = default;
 };
 
 // A text the node shows, in the colours it is drawn on and in where they differ from its node's.
@@ -54,6 +56,8 @@ struct ShownText {
     std::optional<Color> background;
     std::optional<Color> foreground;
     bool current = false;  // the active page's tab, the current cell
+
+    bool operator==(const ShownText&) const = default;
 };
 
 struct WindowNode {
@@ -79,6 +83,8 @@ struct WindowNode {
     std::vector<WindowNode> children;    // the controls on it; hidden ones only as an invisible page
 
     static constexpr int PartShift = 12;  // room for the controls' places below it
+
+    bool operator==(const WindowNode&) const = default;
 };
 
 }  // namespace scholing

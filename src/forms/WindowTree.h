@@ -1,6 +1,8 @@
 #pragma once
 // Builds the window's tree of nodes (WindowNode.h) by painting every visible control into
-// memory and reading back what it shows, so paint handlers run as they do for the screen.
+// memory and reading back what it shows, so paint handlers run as they do for the screen. Each
+// control says what it is (Control::Describe, from what its painting showed); the builder adds
+// what every node has.
 //
 // A control's label: its own caption or painted text; an edit, memo or grid that shows none
 // is called after the label beside it (a label on the same parent, to its left, whose middle
@@ -15,9 +17,12 @@ namespace scholing {
 
 class Control;
 class Form;
-class Label;
+class WindowTreeCache;
 
 WindowNode DescribeWindowTree(Form& form);
+// The same, describing anew only the controls that changed since cache kept them, and keeping
+// what it described there.
+WindowNode DescribeWindowTree(Form& form, WindowTreeCache& cache);
 
 // The node of that id in tree, at any depth; null when it is not there.
 const WindowNode* FindNode(const WindowNode& tree, int id);
@@ -38,7 +43,7 @@ std::vector<NodeChange> NodeChanges(const WindowNode& before, const WindowNode& 
 int NodeId(const Form& form, const Control& control);
 
 // The label standing beside control on its row; null when there is none.
-const Label* LabelBeside(const Control& control);
+const Control* LabelBeside(const Control& control);
 
 // What a click on the node does, through the form's input as a click there would (a menu item
 // through its menu). Does nothing for a node without an action or one that no longer shows.

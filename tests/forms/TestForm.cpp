@@ -93,9 +93,9 @@ TestForm::TestForm(Application& application, TempDatabase& database)
     grid.Column(0).SetAlignment(TextAlign::Center);
     // As the window's record rule: a new line starts in the first column.
     database.lines.OnNewRecord = [this](Table&) { grid.SetSelectedIndex(0); };
-    grid.OnDrawColumnCell = [this](DBGrid& sender, Canvas& canvas, const Rect& rect, int dataCol,
-                                   DBGridColumn& column, GridDrawState state) {
-        Table& table = *sender.DataSet();
+    grid.OnDrawColumnCell = [this, &database](DBGrid& sender, Canvas& canvas, const Rect& rect, int dataCol,
+                                              DBGridColumn& column, GridDrawState state) {
+        Table& table = database.lines;
         if (column.FieldName() == "BEDRAG" && table.FieldByName("BEDRAG").AsCurrency() < Currency{})
             canvas.GetFont().color = Red;
         const bool editing = table.State() == DataSetState::Edit || table.State() == DataSetState::Insert;

@@ -25,6 +25,15 @@ HFONT GdiFonts::Get(const Font& font) const
 
 Size GdiFonts::MeasureText(HDC dc, const std::string& text, const Font& font) const
 {
+    // The key: the font's name, height and weight, then the text.
+    std::string key = font.name;
+    key += '\0';
+    key += std::to_string(font.height);
+    key += font.bold ? "b" : "n";
+    key += text;
+    if (const auto it = measured_.find(key); it != measured_.end()) return it->second;
+    // Texts typed come and go; a cache that fills up starts again.
+    if (measured_.size() >= 4096) measured_.clear();
     const HGDIOBJ previous = SelectObject(dc, Get(font));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
@@ -32,7 +41,9 @@ Size GdiFonts::MeasureText(HDC dc, const std::string& text, const Font& font) co
     const std::wstring wide = WideFromUtf8(text);
     if (!wide.empty()) GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &extent);
     SelectObject(dc, previous);
-    return {extent.cx, metrics.tmHeight};
+    const Size size{extent.cx, metrics.tmHeight};
+    measured_.emplace(std::move(key), size);
+    return size;
 }
 
 }  // namespace scholing

@@ -442,7 +442,7 @@ std::optional<LRESULT> Win32Accessible::Answer(WPARAM wParam, LPARAM lParam) noe
     if (!fromObject) return std::nullopt;
     try {
         asked_ = true;
-        told_ = Tree();
+        told_ = Current();
         AccessibleNode* root = new AccessibleNode(link_, told_->id);
         const LRESULT result = fromObject(IID_IAccessible, wParam, root);
         root->Release();
@@ -457,11 +457,10 @@ void Win32Accessible::Painted() noexcept
     current_.reset();
     if (!apartment_ || !(asked_ || IsWinEventHookInstalled(EVENT_OBJECT_FOCUS))) return;
     try {
-        // A copy: a hook that runs in this thread may read the tree while it is told.
-        const WindowNode now = Tree();
+        const std::shared_ptr<const WindowNode> now = Current();
         if (told_) {
-            for (const NodeChange& change : NodeChanges(*told_, now)) {
-                const LONG child = change.id == now.id ? CHILDID_SELF : ChildIdBase + change.id;
+            for (const NodeChange& change : NodeChanges(*told_, *now)) {
+                const LONG child = change.id == now->id ? CHILDID_SELF : ChildIdBase + change.id;
                 NotifyWinEvent(WinEvent(change.event), window_, OBJID_CLIENT, child);
             }
         }
@@ -473,8 +472,13 @@ void Win32Accessible::Painted() noexcept
 
 const WindowNode& Win32Accessible::Tree()
 {
-    if (!current_) current_ = describe_();
-    return *current_;
+    return *Current();
+}
+
+std::shared_ptr<const WindowNode> Win32Accessible::Current()
+{
+    if (!current_) current_ = std::make_shared<const WindowNode>(describe_());
+    return current_;
 }
 
 POINT Win32Accessible::ClientOrigin() const

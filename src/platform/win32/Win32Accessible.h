@@ -56,8 +56,11 @@ private:
     std::shared_ptr<Link> link_;  // what the objects reach this by; cut when the window goes
     bool apartment_ = false;      // entered by this object, to be left again
     bool asked_ = false;          // a client has taken the tree
-    std::optional<WindowNode> current_;
-    std::optional<WindowNode> told_;  // the tree the last events describe
+    // Shared, so the tree a hook reads while it is told stays whole whatever the hook does.
+    std::shared_ptr<const WindowNode> Current();
+
+    std::shared_ptr<const WindowNode> current_;
+    std::shared_ptr<const WindowNode> told_;  // the tree the last events describe
 };
 
 }  // namespace scholing

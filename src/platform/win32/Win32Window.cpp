@@ -14,7 +14,11 @@ namespace {
 
 ShiftState KeyboardShiftState()
 {
-    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+    // One look at the thread's keys: under Wine every look asks its server.
+    BYTE keys[256]{};
+    if (!GetKeyboardState(keys)) return {};
+    const auto down = [&](int key) { return (keys[key] & 0x80) != 0; };
+    return {down(VK_SHIFT), down(VK_CONTROL), down(VK_MENU)};
 }
 
 ShiftState MouseShiftState(WPARAM keys)
@@ -334,9 +338,13 @@ void Win32Window::Invalidate(const Rect& surfaceRect)
 {
     const Rect area = surfaceRect.Intersect({0, 0, reportedSurface_.width, reportedSurface_.height});
     if (area.IsEmpty()) return;
-    dirty_ = dirty_.Union(area);
     accessible_->Stale();
-    const RECT rect = ToRECT(area);
+    // The system is asked for all that is dirty each time it grows, so a part of it is asked
+    // for already; under Wine every asking goes to its server.
+    const Rect dirty = dirty_.Union(area);
+    if (dirty == dirty_) return;
+    dirty_ = dirty;
+    const RECT rect = ToRECT(dirty_);
     InvalidateRect(window_, &rect, FALSE);
 }
 

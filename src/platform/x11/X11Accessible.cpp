@@ -118,8 +118,13 @@ X11Accessible::~X11Accessible()
 
 const WindowNode& X11Accessible::Tree()
 {
-    if (!current_) current_ = describe_();
-    return *current_;
+    return *Current();
+}
+
+std::shared_ptr<const WindowNode> X11Accessible::Current()
+{
+    if (!current_) current_ = std::make_shared<const WindowNode>(describe_());
+    return current_;
 }
 
 void X11Accessible::Shown(bool shown)
@@ -150,7 +155,7 @@ void X11Accessible::Activated(bool active)
     g_signal_emit_by_name(root, active ? "activate" : "deactivate");
     if (!active) return;
     // As a desktop's toolkits do: the control with the focus is told again with its window.
-    told_ = Tree();
+    told_ = Current();
     if (const WindowNode* focused = FocusedNode(*told_))
         atk_object_notify_state_change(ObjectOf(focused->id), ATK_STATE_FOCUSED, TRUE);
 }
@@ -159,22 +164,22 @@ void X11Accessible::Painted()
 {
     current_.reset();
     if (!shown_) return;
-    // A copy: a listener may read the tree while it is told, and reading may describe it anew.
-    const WindowNode now = Tree();
+    // Kept: a listener may read the tree while it is told, and reading may describe it anew.
+    const std::shared_ptr<const WindowNode> now = Current();
     if (told_) {
-        const std::set<int> renewed = Renewed(*told_, now);
-        TellChildren(*told_, now, renewed, false);
+        const std::set<int> renewed = Renewed(*told_, *now);
+        TellChildren(*told_, *now, renewed, false);
         for (const int id : renewed) Forget(id);
-        TellChildren(*told_, now, renewed, true);
-        for (const NodeChange& change : NodeChanges(*told_, now))
-            if (change.event == NodeEvent::Focus || !renewed.count(change.id)) TellChange(*told_, now, change);
+        TellChildren(*told_, *now, renewed, true);
+        for (const NodeChange& change : NodeChanges(*told_, *now))
+            if (change.event == NodeEvent::Focus || !renewed.count(change.id)) TellChange(*told_, *now, change);
         // The focus stayed with an id that is now another thing: the cell editor in another column.
-        if (const WindowNode* focused = FocusedNode(now); focused && renewed.count(focused->id))
+        if (const WindowNode* focused = FocusedNode(*now); focused && renewed.count(focused->id))
             if (const WindowNode* before = FocusedNode(*told_); before && before->id == focused->id)
                 atk_object_notify_state_change(ObjectOf(focused->id), ATK_STATE_FOCUSED, TRUE);
     }
     std::set<int> ids;
-    Ids(now, ids);
+    Ids(*now, ids);
     for (auto it = objects_.begin(); it != objects_.end();) {
         const int id = (it++)->first;
         if (!ids.count(id)) Forget(id);

@@ -11,7 +11,7 @@
 
 #include <functional>
 #include <map>
-#include <optional>
+#include <memory>
 #include <set>
 
 #include "forms/WindowTree.h"
@@ -59,8 +59,11 @@ private:
     std::function<Rect()> surface_;
     std::function<void(int)> act_;
     std::map<int, _AtkObject*> objects_;  // one reference each
-    std::optional<WindowNode> current_;
-    std::optional<WindowNode> told_;  // the tree the last signals describe
+    // Shared, so the tree a listener reads while it is told stays whole whatever it does.
+    std::shared_ptr<const WindowNode> Current();
+
+    std::shared_ptr<const WindowNode> current_;
+    std::shared_ptr<const WindowNode> told_;  // the tree the last signals describe
     bool shown_ = false;
     bool active_ = false;
 };
