@@ -1,11 +1,8 @@
 #include "Hoofd/TFrm_Hoofd.h"
 
-#include "DataModule/PendingEdits.h"
 #include "DataModule/TDataModule1.h"
 #include "base/ErrorTrap.h"
-#include "base/Errors.h"
 #include "calculation/CategoryTotals.h"
-#include "controls/ExpenseGrid.h"
 #include "environment/AliasDirectory.h"
 #include "environment/ColorScheme.h"
 #include "environment/SetFormatSettings.h"
@@ -15,13 +12,6 @@
 #include "forms/IconFile.h"
 
 namespace scholing {
-
-namespace {
-
-constexpr char DoubleThresholdMissing[] =
-    "Let op: U heeft de vraag over toepassing dubbele drempel nog NIET ingevuld.";
-
-}  // namespace
 
 // The five window settings as they apply to the window, each at once.
 class TFrm_Hoofd::SettingsTarget final : public WindowSettingsTarget {
@@ -49,58 +39,7 @@ private:
 
 TFrm_Hoofd::TFrm_Hoofd(Application& application, TDataModule1& dataModule, const HoofdSurroundings& surroundings)
     : Form(application, "Frm_Hoofd"),
-      GTDBForm1(Make<FormScaler>(*this, "GTDBForm1", DesignClientSize)),
-      XPMenu1(Make<MenuSkin>("XPMenu1")),
-      MainMenu1(Make<MainMenu>(*this, "MainMenu1")),
-      Aangifte1(Make<MenuItem>("Aangifte1", "Aangifte")),
-      Nieuw1(Make<MenuItem>("Nieuw1", "Nieuw")),
-      Afsluiten1(Make<MenuItem>("Afsluiten1", "Afsluiten")),
-      Help1(Make<MenuItem>("Help1", "Help")),
-      ToolBar(Make<CaptionToolBar>(this, "ToolBar")),
-      SpeedButton1(Make<SpeedButton>(&ToolBar, "SpeedButton1")),
-      SpeedButton2(Make<SpeedButton>(&ToolBar, "SpeedButton2")),
-      SpeedButton3(Make<SpeedButton>(&ToolBar, "SpeedButton3")),
-      PageControl1(Make<PageControl>(this, "PageControl1")),
-      TabSheet_Scholing(Make<TabSheet>(PageControl1, "TabSheet_Scholing", "Scholingsuitgaven")),
-      DBGrid_Scholing(Make<DBGrid>(&TabSheet_Scholing, "DBGrid_Scholing")),
-      Memo_Scholing(Make<Memo>(&TabSheet_Scholing, "Memo_Scholing")),
-      StatusBar_Scholing(Make<TAdvStatusBar>(&TabSheet_Scholing, "StatusBar_Scholing")),
-      ProgressBar_Scholing(Make<ProgressBar>(&StatusBar_Scholing, "ProgressBar_Scholing")),
-      TabSheet_Aandeel(Make<TabSheet>(PageControl1, "TabSheet_Aandeel", "Aandeel in %")),
-      Panel_Aandeel(Make<Panel>(&TabSheet_Aandeel, "Panel_Aandeel")),
-      Label3(Make<Label>(&Panel_Aandeel, "Label3", "Aandeel Partner")),
-      DBEdit4(Make<DBEdit>(&Panel_Aandeel, "DBEdit4")),
-      LabelDubbeleDrempel(Make<Label>(&Panel_Aandeel, "LabelDubbeleDrempel", "Dubbele drempel toepassen")),
-      DBEditDubbeleDrempel(Make<DBEdit>(&Panel_Aandeel, "DBEditDubbeleDrempel")),
-      Memo1(Make<Memo>(&Panel_Aandeel, "Memo1")),
-      StatusBar_Aandeel(Make<TAdvStatusBar>(&TabSheet_Aandeel, "StatusBar_Aandeel")),
-      TabSheet_Overzicht(Make<TabSheet>(PageControl1, "TabSheet_Overzicht", "Overzicht")),
-      Panel_Info(Make<Panel>(&TabSheet_Overzicht, "Panel_Info")),
-      Panel_Overzicht1(Make<Panel>(&TabSheet_Overzicht, "Panel_Overzicht1")),
-      Label4(Make<Label>(&Panel_Overzicht1, "Label4", "Belastingpl. studiekosten    ")),
-      DBEdit1(Make<DBEdit>(&Panel_Overzicht1, "DBEdit1")),
-      Label8(Make<Label>(&Panel_Overzicht1, "Label8", "Standaard studieperiode    ")),
-      DBEdit5(Make<DBEdit>(&Panel_Overzicht1, "DBEdit5")),
-      Label1(Make<Label>(&Panel_Overzicht1, "Label1", "Partner studiekosten    ")),
-      DBEdit9(Make<DBEdit>(&Panel_Overzicht1, "DBEdit9")),
-      Label11(Make<Label>(&Panel_Overzicht1, "Label11", "Standaard studieperiode    ")),
-      DBLineEdit2(Make<TDBLineEdit>(&Panel_Overzicht1, "DBLineEdit2")),
-      Label6(Make<Label>(&Panel_Overzicht1, "Label6", "Totaal studiekosten    ")),
-      DBEdit3(Make<DBEdit>(&Panel_Overzicht1, "DBEdit3")),
-      Label5(Make<Label>(&Panel_Overzicht1, "Label5", "Af: vergoeding    ")),
-      DBEdit2(Make<DBEdit>(&Panel_Overzicht1, "DBEdit2")),
-      Label2(Make<Label>(&Panel_Overzicht1, "Label2", "Af: drempel")),
-      DBLineEdit1(Make<TDBLineEdit>(&Panel_Overzicht1, "DBLineEdit1")),
-      Label7(Make<Label>(&Panel_Overzicht1, "Label7", "Totaal studiekosten    ")),
-      DBEdit6(Make<DBEdit>(&Panel_Overzicht1, "DBEdit6")),
-      RichEdit1(Make<RichEdit>(&Panel_Overzicht1, "RichEdit1")),
-      Panel_Overzicht2(Make<Panel>(&TabSheet_Overzicht, "Panel_Overzicht2")),
-      Label9(Make<Label>(&Panel_Overzicht2, "Label9", "Aandeel belastingplichtige     ")),
-      DBEdit7(Make<DBEdit>(&Panel_Overzicht2, "DBEdit7")),
-      Label12(Make<Label>(&Panel_Overzicht2, "Label12", "Aandeel partner   ")),
-      DBEdit8(Make<DBEdit>(&Panel_Overzicht2, "DBEdit8")),
-      StatusBar_Overzicht(Make<TAdvStatusBar>(&TabSheet_Overzicht, "StatusBar_Overzicht")),
-      ProgressBar1(Make<ProgressBar>(&StatusBar_Overzicht, "ProgressBar1")),
+      TFrm_HoofdComponents(static_cast<Form&>(*this)),
       dataModule_(dataModule),
       surroundings_(surroundings)
 {
@@ -225,118 +164,12 @@ void TFrm_Hoofd::GTDBForm1GTOnActivate(Form&)
 {
     const bool partner = HasFiscalPartner();
     ToolBar.SetColor(partner ? ToolBarColorTaxpayerAndPartner : ToolBarColorTaxpayerAlone);
-    DrawToolBarCaption(ToolBar, partner ? "BELASTINGPLICHTIGE & PARTNER" : "BELASTINGPLICHTIGE", {0, 0, 0});
-}
-
-void TFrm_Hoofd::PageControl1Changing(PageControl&, int, bool&)
-{
-    NoEmptyRecord(DBGrid_Scholing, GetApplication());
-    if (PageControl1.ActivePageIndex() != 0) return;
-    // A line still being typed counts; it is stored with the totals it changes, in one commit.
-    PendingEdits(dataModule_).PostWith([this] { Reaggregate(); });
-}
-
-CategoryTotals TFrm_Hoofd::Totals()
-{
-    return CategoryTotals(dataModule_, call_, GetApplication(), [this](int position, int maximum) {
-        ShowReaggregationProgress(position, maximum);
-    });
-}
-
-bool TFrm_Hoofd::Reaggregate()
-{
-    try {
-        Totals().Reaggregate();
-    } catch (const IntegerOverflowError&) {
-        // Stored, but too large to read back: reported, and no reason to stay.
-        ReportTotalsOutOfRange();
-        return true;
-    }
-    return dataModule_.TotalsUpToDate();
-}
-
-void TFrm_Hoofd::ShowReaggregationProgress(int position, int maximum)
-{
-    ProgressBar_Scholing.SetMax(maximum);
-    ProgressBar_Scholing.SetPosition(position);
-    ProgressBar_Scholing.Repaint();
-}
-
-void TFrm_Hoofd::PageControl1Change(PageControl&)
-{
-    switch (PageControl1.ActivePageIndex()) {
-    case 0: ShowExpensePage(); break;
-    case 1: ShowSharePage(); break;
-    case 2: ShowOverviewPage(); break;
-    default: break;
-    }
-}
-
-void TFrm_Hoofd::ShowExpensePage()
-{
-    SetCaption("Scholings uitgaven");
-    DBGrid_Scholing.SetFocus();
-    dataModule_.Tbl_Pga_Scholing.Last();
-}
-
-void TFrm_Hoofd::ShowSharePage()
-{
-    SetCaption("Scholings uitgaven algemeen");
-    DBEdit4.SetFocus();
-}
-
-void TFrm_Hoofd::ShowOverviewPage()
-{
-    if (!DoubleThresholdAnswered()) {
-        AskForDoubleThreshold();
-        return;
-    }
-    // A line stored on a way out that was then refused has not reached the totals yet; the
-    // overview never shows totals the lines do not give.
-    if (!dataModule_.TotalsUpToDate()) Reaggregate();
-    dataModule_.Tbl_Totalen.Refresh();
-    SetCaption("Scholings uitgaven overzicht");
-    PageControl1.SetFocus();
-    for (DBEdit* amount : {&DBEdit1, static_cast<DBEdit*>(&DBLineEdit1), &DBEdit2, &DBEdit6, &DBEdit7, &DBEdit8})
-        if (amount->Text().empty()) amount->ShowText("0");
-}
-
-void TFrm_Hoofd::AskForDoubleThreshold()
-{
-    PageControl1.SetActivePageIndex(1);
-    ShowSharePage();
-    DBEditDubbeleDrempel.SetFocus();
-    GetApplication().Show(DoubleThresholdMissing, MessageIcon::Warning, MessageButtons::Ok);
-}
-
-bool TFrm_Hoofd::DoubleThresholdAnswered() const
-{
-    return !dataModule_.Tbl_Pga_ScholingAlg.FieldByName("DUBBELE_DREMPEL").IsNull();
+    DrawToolBarCaption(ToolBar, partner ? "BELASTINGPLICHTIGE & PARTNER" : "BELASTINGPLICHTIGE", ToolBarCaptionColor);
 }
 
 bool TFrm_Hoofd::HasFiscalPartner() const
 {
     return dataModule_.Tbl_Belastingplichtige.FieldByName("FISCAAL_PARTNER").AsString() == "J";
-}
-
-void TFrm_Hoofd::Memo_ScholingEnter(Control&)
-{
-    DBGrid_Scholing.SetFocus();
-}
-
-void TFrm_Hoofd::DBEdit1Enter(Control&)
-{
-    PageControl1.SetFocus();
-}
-
-void TFrm_Hoofd::RichEdit1Enter(Control&)
-{
-    PageControl1.SetFocus();
-}
-
-void TFrm_Hoofd::DBLineEdit1Change(Control& sender)
-{
-    static_cast<TDBLineEdit&>(sender).SetLineColor({255, 255, 255});
 }
 
 void TFrm_Hoofd::WMMove(Form&, Point)

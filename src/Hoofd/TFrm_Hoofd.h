@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Hoofd/HoofdSurroundings.h"
 #include "base/CallValues.h"
@@ -35,87 +36,15 @@ namespace scholing {
 
 class TDataModule1;
 
-class TFrm_Hoofd : public Form {
-public:
-    // Builds the window at its design size and binds the data module's events; the creation
-    // steps run when the builder calls Created().
-    TFrm_Hoofd(Application& application, TDataModule1& dataModule, const HoofdSurroundings& surroundings);
-    ~TFrm_Hoofd() override;
+// The window's components by their design names, each made with its design values
+// (TFrm_HoofdDesign.cpp), in the order the design makes them: a parent before what lies on it.
+struct TFrm_HoofdComponents {
+    explicit TFrm_HoofdComponents(Form& form);
+    TFrm_HoofdComponents(const TFrm_HoofdComponents&) = delete;
+    TFrm_HoofdComponents& operator=(const TFrm_HoofdComponents&) = delete;
 
     static constexpr Size DesignClientSize{630, 479};
 
-    // The call the window is shown for, given before the show; the creation steps run with the
-    // previous call's.
-    void SetCallValues(const CallValues& call) { call_ = call; }
-
-    // Life cycle.
-    void FormCreate(Form& sender);
-    void FormShow(Form& sender);
-    void GTDBForm1GTOnActivate(Form& sender);
-    void GTDBForm1GTOnCloseQuery(Form& sender, bool& canClose);
-    void FormClose(Form& sender);
-    // The move rule: back to the pinned position at every reported move.
-    void WMMove(Form& sender, Point topLeft);
-    // A playback script ended and its close was refused: the window goes without writing back.
-    void PlaybackEndedOpen(Form& sender);
-    // The status bars (TFrm_HoofdStatus.cpp).
-    void DtSrc_Pga_ScholingStateChange(const Table& lines);
-    void DtSrc_ScholingAlgStateChange(const Table& answers);
-    void StatusBar_ScholingDrawPanel(StatusBar& sender, Canvas& canvas, int panel, const Rect& rect);
-    void StatusBar_OverzichtDrawPanel(StatusBar& sender, Canvas& canvas, int panel, const Rect& rect);
-
-    // The layout pass after every rescale (TFrm_HoofdLayout.cpp).
-    void GTDBForm1GTOnResize(Form& sender);
-
-    // Every error no other handler caught (TFrm_HoofdErrors.cpp).
-    void HandleWindowError(const std::exception& error);
-
-    // Pages.
-    void PageControl1Changing(PageControl& sender, int newIndex, bool& allowChange);
-    void PageControl1Change(PageControl& sender);
-
-    // Focus rules and the sum-line colour.
-    void Memo_ScholingEnter(Control& sender);
-    void DBEdit1Enter(Control& sender);
-    void RichEdit1Enter(Control& sender);
-    void DBLineEdit1Change(Control& sender);
-
-    // The expense grid (TFrm_HoofdGrid.cpp).
-    void DBGrid_ScholingDrawColumnCell(DBGrid& sender, Canvas& canvas, const Rect& rect, int dataCol,
-                                       DBGridColumn& column, GridDrawState state);
-    void DBGrid_ScholingEnter(Control& sender);
-    void DBGrid_ScholingExit(Control& sender);
-    void DBGrid_ScholingKeyDown(Control& sender, int& key, ShiftState shift);
-    void DBGrid_ScholingKeyPress(Control& sender, unsigned char& key);
-    void Tbl_Pga_ScholingNewRecord();
-    void Nieuw1Click(MenuItem& sender);
-
-    // The typed-character filters and the answer fields' highlight (TFrm_HoofdFilters.cpp).
-    void GTDBForm1GTOnKeyPress(Control& sender, unsigned char& key);
-    void DBEdit4KeyPress(Control& sender, unsigned char& key);
-    void DBEditDubbeleDrempelKeyPress(Control& sender, unsigned char& key);
-    void DBEdit4Enter(Control& sender);
-    void DBEdit4Exit(Control& sender);
-
-    // Keys, commands, the steps before every system command and the posting steps of the
-    // closing paths (TFrm_HoofdCommands.cpp).
-    void FormKeyDown(Control& sender, int& key, ShiftState shift);
-    void Afsluiten1Click(MenuItem& sender);
-    void Help1Click(MenuItem& sender);
-    void SpeedButton1Click(Control& sender);
-    void SpeedButton2Click(Control& sender);
-    void SpeedButton3Click(Control& sender);
-    void FormSystemCommand(Form& sender, SystemCommand command);
-    void PageControl1Exit(Control& sender);
-    // Posts what was changed in the record set behind the data-aware grid or edit itself (not
-    // a control built on them); a row nobody changed stays as stored. Returns the set's name, empty for
-    // any other control. Errors are shown as "Fout: " and leave `stored` false.
-    std::string PostControlDataSet(Control& control, bool& stored);
-    // After the expense lines were posted, the totals follow them. False when a post or the
-    // totals could not be stored (the message has been shown).
-    bool PostAndReaggregate(Control& control);
-
-    // The components, by their design names.
     FormScaler& GTDBForm1;
     MenuSkin& XPMenu1;
     MainMenu& MainMenu1;
@@ -172,7 +101,92 @@ public:
     TAdvStatusBar& StatusBar_Overzicht;
     ProgressBar& ProgressBar1;
 
+    // Every label, for the layout pass.
+    std::vector<Label*> Labels() const;
+};
+
+class TFrm_Hoofd : public Form, public TFrm_HoofdComponents {
+public:
+    // Builds the window at its design size and binds the data module's events; the creation
+    // steps run when the builder calls Created().
+    TFrm_Hoofd(Application& application, TDataModule1& dataModule, const HoofdSurroundings& surroundings);
+    ~TFrm_Hoofd() override;
+
+    // The call the window is shown for, given before the show; the creation steps run with the
+    // previous call's.
+    void SetCallValues(const CallValues& call) { call_ = call; }
+
+    // Life cycle; the close query and the close in TFrm_HoofdClosing.cpp.
+    void FormCreate(Form& sender);
+    void FormShow(Form& sender);
+    void GTDBForm1GTOnActivate(Form& sender);
+    void GTDBForm1GTOnCloseQuery(Form& sender, bool& canClose);
+    void FormClose(Form& sender);
+    // The move rule: back to the pinned position at every reported move.
+    void WMMove(Form& sender, Point topLeft);
+    // A playback script ended and its close was refused: the window goes without writing back.
+    void PlaybackEndedOpen(Form& sender);
+    // The status bars (TFrm_HoofdStatus.cpp).
+    void DtSrc_Pga_ScholingStateChange(const Table& lines);
+    void DtSrc_ScholingAlgStateChange(const Table& answers);
+    // Serves StatusBar_Scholing and StatusBar_Aandeel.
+    void StatusBar_ScholingDrawPanel(StatusBar& sender, Canvas& canvas, int panel, const Rect& rect);
+    void StatusBar_OverzichtDrawPanel(StatusBar& sender, Canvas& canvas, int panel, const Rect& rect);
+
+    // The layout pass after every rescale (TFrm_HoofdLayout.cpp).
+    void GTDBForm1GTOnResize(Form& sender);
+
+    // Every error no other handler caught (TFrm_HoofdErrors.cpp).
+    void HandleWindowError(const std::exception& error);
+
+    // The pages, their focus rules and the sum-line colour (TFrm_HoofdPages.cpp).
+    void PageControl1Changing(PageControl& sender, int newIndex, bool& allowChange);
+    void PageControl1Change(PageControl& sender);
+    void Memo_ScholingEnter(Control& sender);
+    // Serves the overview's eight amounts: DBEdit1, DBEdit2, DBEdit3 and DBEdit5 to DBEdit9.
+    void DBEdit1Enter(Control& sender);
+    void RichEdit1Enter(Control& sender);
+    // Serves both sum lines, DBLineEdit1 and DBLineEdit2.
+    void DBLineEdit1Change(Control& sender);
+
+    // The expense grid (TFrm_HoofdGrid.cpp).
+    void DBGrid_ScholingDrawColumnCell(DBGrid& sender, Canvas& canvas, const Rect& rect, int dataCol,
+                                       DBGridColumn& column, GridDrawState state);
+    void DBGrid_ScholingEnter(Control& sender);
+    void DBGrid_ScholingExit(Control& sender);
+    void DBGrid_ScholingKeyDown(Control& sender, int& key, ShiftState shift);
+    void DBGrid_ScholingKeyPress(Control& sender, unsigned char& key);
+    void Tbl_Pga_ScholingNewRecord();
+    void Nieuw1Click(MenuItem& sender);
+
+    // The typed-character filters and the answer fields' highlight (TFrm_HoofdFilters.cpp).
+    void GTDBForm1GTOnKeyPress(Control& sender, unsigned char& key);
+    void DBEdit4KeyPress(Control& sender, unsigned char& key);
+    void DBEditDubbeleDrempelKeyPress(Control& sender, unsigned char& key);
+    // Both serve the two answers, DBEdit4 and DBEditDubbeleDrempel.
+    void DBEdit4Enter(Control& sender);
+    void DBEdit4Exit(Control& sender);
+
+    // Keys, commands, the steps before every system command and the posting steps of the
+    // closing paths (TFrm_HoofdCommands.cpp).
+    void FormKeyDown(Control& sender, int& key, ShiftState shift);
+    void Afsluiten1Click(MenuItem& sender);
+    void Help1Click(MenuItem& sender);
+    void SpeedButton1Click(Control& sender);
+    void SpeedButton2Click(Control& sender);
+    void SpeedButton3Click(Control& sender);
+    void FormSystemCommand(Form& sender, SystemCommand command);
+    void PageControl1Exit(Control& sender);
+    // Posts what was changed in the record set behind the data-aware grid or edit itself (not
+    // a control built on them); a row nobody changed stays as stored. Returns the set's name, empty for
+    // any other control. Errors are shown as "Fout: " and leave `stored` false.
+    std::string PostControlDataSet(Control& control, bool& stored);
+    // After the expense lines were posted, the totals follow them. False when a post or the
+    // totals could not be stored (the message has been shown).
+    bool PostAndReaggregate(Control& control);
+
 private:
+    // The design values (TFrm_HoofdDesign.cpp).
     void LoadDesign();
     void BindEvents();
 

@@ -4,17 +4,12 @@
 
 #include "Hoofd/TFrm_Hoofd.h"
 #include "base/Errors.h"
+#include "environment/ColorScheme.h"
 #include "forms/Application.h"
 #include "forms/InplaceEditor.h"
 #include "tablestore/Field.h"
 
 namespace scholing {
-
-namespace {
-
-constexpr Color Red{255, 0, 0};
-
-}  // namespace
 
 void TFrm_Hoofd::HandleWindowError(const std::exception& error)
 {
@@ -44,7 +39,7 @@ bool TFrm_Hoofd::RepairFocusedInput(const std::exception& error)
     if (IsExactly<ConversionError>(error) || IsExactly<InputMaskError>(error)) {
         if (editor && focused == editor) {
             editor->SetText("");
-            editor->SetColor(Red);
+            editor->SetColor(RepairedInputColor);
             repaired = true;
         } else if (Field* field = focused->EditedField()) {
             repaired = ClearedAndMarked(*focused, *field);
@@ -58,7 +53,7 @@ bool TFrm_Hoofd::RepairFocusedInput(const std::exception& error)
             if (!editor || !DBGrid_Scholing.SelectedField()) return repaired;
             editor->SetText("");
             DBGrid_Scholing.SelectedField()->Clear();
-            editor->SetColor(Red);
+            editor->SetColor(RepairedInputColor);
             repaired = true;
         } catch (const std::exception&) {
         }
@@ -73,7 +68,7 @@ bool TFrm_Hoofd::ClearedAndMarked(Control& edit, Field& field)
     } catch (const std::exception&) {
         return false;
     }
-    edit.SetColor(Red);
+    edit.SetColor(RepairedInputColor);
     return true;
 }
 

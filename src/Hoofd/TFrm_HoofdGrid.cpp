@@ -53,7 +53,7 @@ void TFrm_Hoofd::DBGrid_ScholingExit(Control&)
 
 void TFrm_Hoofd::DBGrid_ScholingKeyDown(Control&, int&, ShiftState)
 {
-    if (InplaceEditor* editor = DBGrid_Scholing.GetInplaceEditor()) editor->SetColor({255, 255, 0});
+    if (InplaceEditor* editor = DBGrid_Scholing.GetInplaceEditor()) editor->SetColor(KeyedCellEditorColor);
 }
 
 void TFrm_Hoofd::DBGrid_ScholingKeyPress(Control&, unsigned char& key)

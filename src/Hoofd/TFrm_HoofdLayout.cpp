@@ -27,11 +27,7 @@ void TFrm_Hoofd::GTDBForm1GTOnResize(Form&)
 
 void TFrm_Hoofd::NormalizeLabelHeights()
 {
-    const auto& owned = Components();
-    for (auto component = owned.rbegin(); component != owned.rend(); ++component) {
-        if (auto* label = dynamic_cast<Label*>(component->get()))
-            label->SetHeight(NormalizedLabelHeight(label->Height(), label->Tag()));
-    }
+    for (Label* label : Labels()) label->SetHeight(NormalizedLabelHeight(label->Height(), label->Tag()));
 }
 
 void TFrm_Hoofd::LayoutExpenseGrid()

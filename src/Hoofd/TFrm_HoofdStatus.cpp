@@ -35,4 +35,11 @@ void TFrm_Hoofd::DrawDeclarant(StatusBar& bar, Canvas& canvas, int panel, const 
     if (taxpayer.Active()) DrawDeclarantPanel(bar, panel, rect, canvas, call_.aangeverNr, taxpayer);
 }
 
+void TFrm_Hoofd::ShowReaggregationProgress(int position, int maximum)
+{
+    ProgressBar_Scholing.SetMax(maximum);
+    ProgressBar_Scholing.SetPosition(position);
+    ProgressBar_Scholing.Repaint();
+}
+
 }  // namespace scholing

@@ -1,5 +1,6 @@
 #include "controls/AdvStatusBar.h"
 
+#include "environment/ColorScheme.h"
 #include "forms/Canvas.h"
 #include "forms/ProgressBar.h"
 #include "tablestore/Field.h"
@@ -45,7 +46,7 @@ void DrawDeclarantPanel(StatusBar& bar, int panel, const Rect& rect, Canvas& can
     bar.SetPanelStyle(NamePanel, PanelStyle::OwnerDraw);
     bar.SetPanelStyle(RolePanel, PanelStyle::OwnerDraw);
     if (panel != NamePanel && panel != RolePanel) return;
-    canvas.GetFont().color = Color{0, 0, 0};
+    canvas.GetFont().color = DeclarantTextColor;
     std::string text;
     if (panel == NamePanel) {
         if (declarant == 1) text = " " + taxpayer.FieldByName("CORRESP_NAAM").AsString();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "environment/ColorScheme.h"
 #include "tablestore/Table.h"
 
 namespace scholing {
@@ -19,14 +20,6 @@ class MessageBoxService;
 // The memo's lines for the field of the grid's selected column ("" for none): the opening line
 // and an empty line, then the field's own lines. UTF-8, as the memo takes text.
 std::vector<std::string> ExpenseHelpLines(const std::string& selectedFieldName);
-
-constexpr Color CurrentLineColor{0, 114, 168};
-constexpr Color FocusedCellColor{0, 94, 138};
-constexpr Color EditedLineColor{192, 192, 192};       // while the lines are edited or inserted
-constexpr Color EditedFocusedCellColor{128, 128, 128};
-constexpr Color OtherLineColor{255, 255, 255};
-constexpr Color CurrentLineTextColor{255, 255, 255};
-constexpr Color NegativeAmountColor{255, 0, 0};
 
 struct CellColors {
     Color background;

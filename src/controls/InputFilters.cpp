@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/Windows1252.h"
+#include "environment/ColorScheme.h"
 #include "forms/DBEdit.h"
 #include "forms/DBGrid.h"
 #include "forms/InplaceEditor.h"
@@ -67,12 +68,12 @@ void CapitalizeFirstKey(const DBGrid& grid, unsigned char& key)
 
 void HighlightEntry(DBEdit& edit)
 {
-    SetColors(edit, {0, 128, 192}, {255, 255, 255});
+    SetColors(edit, EntryHighlightColor, EntryHighlightTextColor);
 }
 
 void ClearEntryHighlight(DBEdit& edit)
 {
-    SetColors(edit, {255, 255, 255}, {0, 0, 0});
+    SetColors(edit, EntryColor, EntryTextColor);
 }
 
 }  // namespace scholing
