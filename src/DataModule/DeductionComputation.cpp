@@ -60,8 +60,8 @@ DeductionResult ComputeDeduction(const DeductionInputs& in)
 
 std::string DeductionInfoText(const FormatSettings& settings)
 {
-    return "Drempel normale studiekosten =     " + FormatFloat("#,0", 500, settings) + "\n" +
-           "Max studiekosten                      = " + FormatGeneral(15000, settings);
+    return "Drempel normale studiekosten =     " + FormatFloat("#,0", SingleThreshold.ToEuros(), settings) + "\n" +
+           "Max studiekosten                      = " + FormatGeneral(SingleMaximum.ToDouble(), settings);
 }
 
 }  // namespace scholing

@@ -1,9 +1,8 @@
 #include "Scholing/HoofdMainWindow.h"
 
-#include <string>
-
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
+#include "base/Declarant.h"
 #include "environment/SettingsStore.h"
 #include "environment/Shell.h"
 #include "forms/Application.h"
@@ -13,12 +12,12 @@
 
 namespace scholing {
 
-HoofdMainWindow::HoofdMainWindow(std::unique_ptr<Backend> backend, std::unique_ptr<SettingsStore> settings,
+HoofdMainWindow::HoofdMainWindow(std::unique_ptr<Backend> backend, SettingsFactory settings,
                                  std::unique_ptr<Shell> shell, HoofdSurroundings::ResourceReader resources)
     : backend_(std::move(backend)),
-      settings_(std::move(settings)),
+      makeSettings_(std::move(settings)),
       shell_(std::move(shell)),
-      surroundings_{*settings_, *shell_, std::move(resources)},
+      resources_(std::move(resources)),
       application_(std::make_unique<Application>(*backend_)),
       dataModule_(std::make_unique<TDataModule1>(*application_, session_))
 {
@@ -26,10 +25,13 @@ HoofdMainWindow::HoofdMainWindow(std::unique_ptr<Backend> backend, std::unique_p
 
 HoofdMainWindow::~HoofdMainWindow() = default;
 
-void HoofdMainWindow::CreateMainWindow()
+void HoofdMainWindow::CreateMainWindow(const Environment& environment)
 {
-    application_->ReadAutomationSettings();
-    window_ = std::make_unique<TFrm_Hoofd>(*application_, *dataModule_, surroundings_);
+    application_->StartAutomation(environment.Value("SCHOLING_PLAYBACK"), environment.Value("SCHOLING_TRANSCRIPT"));
+    // The window that read the previous call's settings is gone before they go.
+    window_.reset();
+    settings_ = makeSettings_(environment);
+    window_ = std::make_unique<TFrm_Hoofd>(*application_, *dataModule_, HoofdSurroundings{*settings_, *shell_, resources_});
     window_->SetCallValues(previousCall_);
     window_->Created();
 }
@@ -37,11 +39,8 @@ void HoofdMainWindow::CreateMainWindow()
 void HoofdMainWindow::ShowMainWindowModal(const CallValues& call)
 {
     previousCall_ = call;
-    if (call.aangeverNr < 0 || call.aangeverNr > 9) {
-        application_->Show("Aangevernummer " + std::to_string(call.aangeverNr) +
-                               " is ongeldig: verwacht wordt 1 (belastingplichtige) of 2 (partner). "
-                               "Er is niets gewijzigd.",
-                           MessageIcon::Error, MessageButtons::Ok);
+    if (!DeclarantFitsItsField(call.aangeverNr)) {
+        application_->Show(DeclarantRefusal(call.aangeverNr), MessageIcon::Error, MessageButtons::Ok);
     } else {
         window_->SetCallValues(call);
         window_->ShowModal();

@@ -3,6 +3,7 @@
 // the engine session with its format settings, and the data module with its totals flag. A new
 // Frm_Hoofd per call, released when its call ends.
 
+#include <functional>
 #include <memory>
 
 #include "Hoofd/HoofdSurroundings.h"
@@ -20,15 +21,18 @@ class TFrm_Hoofd;
 
 class HoofdMainWindow final : public MainWindowService {
 public:
-    HoofdMainWindow(std::unique_ptr<Backend> backend, std::unique_ptr<SettingsStore> settings,
-                    std::unique_ptr<Shell> shell, HoofdSurroundings::ResourceReader resources);
+    // The settings store of each call, as its environment names it.
+    using SettingsFactory = std::function<std::unique_ptr<SettingsStore>(const Environment&)>;
+
+    HoofdMainWindow(std::unique_ptr<Backend> backend, SettingsFactory settings, std::unique_ptr<Shell> shell,
+                    HoofdSurroundings::ResourceReader resources);
     ~HoofdMainWindow() override;
 
-    // Reads the call's automation settings, then builds the window and runs its creation with
-    // the previous call's values.
-    void CreateMainWindow() override;
+    // Takes the call's automation and settings from its environment, then builds the window
+    // and runs its creation with the previous call's values.
+    void CreateMainWindow(const Environment& environment) override;
     // A declarant number the one-character AANGEVER field cannot hold is refused with a
-    // message before the window shows: no post of the call could ever be stored.
+    // message before the window shows (Declarant.h).
     void ShowMainWindowModal(const CallValues& call) override;
 
     Application& GetApplication() const { return *application_; }
@@ -38,9 +42,10 @@ public:
 
 private:
     std::unique_ptr<Backend> backend_;
-    std::unique_ptr<SettingsStore> settings_;
+    SettingsFactory makeSettings_;
+    std::unique_ptr<SettingsStore> settings_;  // the current call's
     std::unique_ptr<Shell> shell_;
-    HoofdSurroundings surroundings_;
+    HoofdSurroundings::ResourceReader resources_;
     std::unique_ptr<Application> application_;
     Session session_;
     std::unique_ptr<TDataModule1> dataModule_;

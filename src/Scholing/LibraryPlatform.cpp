@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "environment/SettingsStore.h"
 #include "environment/Shell.h"
@@ -23,10 +24,20 @@
 
 namespace scholing {
 
-std::optional<Size> ScreenSizeSetting()
+Environment ReadEnvironment()
 {
-    const char* text = std::getenv("SCHOLING_SCREEN");
-    if (!text) return std::nullopt;
+    Environment::Values values;
+    for (const char* name : {"SCHOLING_PLAYBACK", "SCHOLING_TRANSCRIPT", "SCHOLING_SCREEN", "SCHOLING_SETTINGS",
+                             "XDG_CONFIG_HOME", "HOME", "DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
+        if (const char* value = std::getenv(name)) values.emplace(name, value);
+    return Environment(std::move(values));
+}
+
+std::optional<Size> ScreenSizeSetting(const Environment& environment)
+{
+    const std::string* setting = environment.Find("SCHOLING_SCREEN");
+    if (!setting) return std::nullopt;
+    const char* text = setting->c_str();
     int width = 0;
     int height = 0;
     char x = 0;
@@ -39,12 +50,12 @@ std::optional<Size> ScreenSizeSetting()
 
 #ifdef _WIN32
 
-std::unique_ptr<Backend> MakeLibraryBackend()
+std::unique_ptr<Backend> MakeLibraryBackend(const Environment&)
 {
     return MakeWin32Backend();
 }
 
-std::unique_ptr<SettingsStore> MakeLibrarySettingsStore()
+std::unique_ptr<SettingsStore> MakeLibrarySettingsStore(const Environment&)
 {
     return std::make_unique<Win32SettingsStore>();
 }
@@ -61,18 +72,18 @@ std::vector<std::uint8_t> ReadLibraryResource(const std::string& name)
 
 #else
 
-std::unique_ptr<Backend> MakeLibraryBackend()
+std::unique_ptr<Backend> MakeLibraryBackend(const Environment& environment)
 {
-    const std::optional<Size> screen = ScreenSizeSetting();
-    if (auto backend = MakeX11Backend(screen)) return backend;
+    const std::optional<Size> screen = ScreenSizeSetting(environment);
+    if (auto backend = MakeX11Backend(environment, screen)) return backend;
     // Without a window system the library paints into memory; cairo draws the text, so
     // screenshots read as the window would.
     return std::make_unique<HeadlessBackend>(screen.value_or(Size{1024, 768}), CairoSurface::Create);
 }
 
-std::unique_ptr<SettingsStore> MakeLibrarySettingsStore()
+std::unique_ptr<SettingsStore> MakeLibrarySettingsStore(const Environment& environment)
 {
-    return std::make_unique<PosixSettingsStore>();
+    return std::make_unique<PosixSettingsStore>(PosixSettingsStore::FilePath(environment));
 }
 
 std::unique_ptr<Shell> MakeLibraryShell()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Environment.h"
 #include "forms/Geometry.h"
 
 namespace scholing {
@@ -17,11 +18,15 @@ class Backend;
 class SettingsStore;
 class Shell;
 
+// The environment variables the library reads, as they are now: once when the library
+// starts, for its backend, and once when a call starts, for the call's files.
+Environment ReadEnvironment();
 // SCHOLING_SCREEN ("1280x1024"): the screen size the window opens on where the platform lets a
 // tester choose it (the headless and the X11 backends); nothing when unset or unreadable.
-std::optional<Size> ScreenSizeSetting();
-std::unique_ptr<Backend> MakeLibraryBackend();
-std::unique_ptr<SettingsStore> MakeLibrarySettingsStore();
+std::optional<Size> ScreenSizeSetting(const Environment& environment);
+std::unique_ptr<Backend> MakeLibraryBackend(const Environment& environment);
+// The host product's settings as a call finds them.
+std::unique_ptr<SettingsStore> MakeLibrarySettingsStore(const Environment& environment);
 std::unique_ptr<Shell> MakeLibraryShell();
 // The raw-data resource of that name the library carries; empty when it has none.
 std::vector<std::uint8_t> ReadLibraryResource(const std::string& name);

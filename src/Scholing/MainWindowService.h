@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/CallValues.h"
+#include "base/Environment.h"
 
 namespace scholing {
 
@@ -8,8 +9,9 @@ namespace scholing {
 class MainWindowService {
 public:
     virtual ~MainWindowService() = default;
-    // A new window object, its creation steps run, becomes the current window.
-    virtual void CreateMainWindow() = 0;
+    // A new window object, its creation steps run, becomes the current window; environment is
+    // as the call found it.
+    virtual void CreateMainWindow(const Environment& environment) = 0;
     // Shows the current window modally for this call and returns once it has closed.
     virtual void ShowMainWindowModal(const CallValues& call) = 0;
 };

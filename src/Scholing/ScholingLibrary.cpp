@@ -16,7 +16,7 @@ void ScholingLibrary::Call(std::int32_t aangeverNr, std::int32_t belastingplicht
                            std::uintptr_t hostWindowHandle, HostPlacement placement, std::int32_t& result)
 {
     // The window's creation steps still see the previous call's values.
-    if (mainWindow_) mainWindow_->CreateMainWindow();
+    if (mainWindow_) mainWindow_->CreateMainWindow(ReadEnvironment());
 
     const CallValues call{aangeverNr, belastingplichtigeId, hostWindowHandle, placement.left, placement.top};
     if (mainWindow_) mainWindow_->ShowMainWindowModal(call);
@@ -26,9 +26,8 @@ void ScholingLibrary::Call(std::int32_t aangeverNr, std::int32_t belastingplicht
 
 ScholingLibrary& TheLibrary()
 {
-    static ScholingLibrary library(
-        std::make_unique<HoofdMainWindow>(MakeLibraryBackend(), MakeLibrarySettingsStore(), MakeLibraryShell(),
-                                          ReadLibraryResource));
+    static ScholingLibrary library(std::make_unique<HoofdMainWindow>(
+        MakeLibraryBackend(ReadEnvironment()), MakeLibrarySettingsStore, MakeLibraryShell(), ReadLibraryResource));
     return library;
 }
 

@@ -7,7 +7,7 @@
 namespace scholing {
 
 struct CallValues {
-    std::int32_t aangeverNr = 0;            // declarant: 1 taxpayer, 2 fiscal partner
+    std::int32_t aangeverNr = 0;            // the declarant (Declarant.h)
     std::int32_t belastingplichtigeId = 0;  // ID of the taxpayer's row in Belplichtige.db
     std::uintptr_t hostWindowHandle = 0;    // hidden while the window is shown
     std::int32_t pinnedLeft = 0;            // the window is held at this position

@@ -1,5 +1,6 @@
 #include "controls/AdvStatusBar.h"
 
+#include "base/Declarant.h"
 #include "environment/ColorScheme.h"
 #include "forms/Canvas.h"
 #include "forms/ProgressBar.h"
@@ -49,11 +50,11 @@ void DrawDeclarantPanel(StatusBar& bar, int panel, const Rect& rect, Canvas& can
     canvas.GetFont().color = DeclarantTextColor;
     std::string text;
     if (panel == NamePanel) {
-        if (declarant == 1) text = " " + taxpayer.FieldByName("CORRESP_NAAM").AsString();
-        if (declarant == 2) text = " " + taxpayer.FieldByName("P_NAAM").AsString();
+        if (declarant == Declarant::Taxpayer) text = " " + taxpayer.FieldByName("CORRESP_NAAM").AsString();
+        if (declarant == Declarant::Partner) text = " " + taxpayer.FieldByName("P_NAAM").AsString();
     } else {
-        if (declarant == 1) text = " Bel.plichtige";
-        if (declarant == 2) text = " Partner";
+        if (declarant == Declarant::Taxpayer) text = " Bel.plichtige";
+        if (declarant == Declarant::Partner) text = " Partner";
     }
     if (!text.empty()) canvas.TextOut(rect.TopLeft(), text);
 }

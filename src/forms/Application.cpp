@@ -1,7 +1,6 @@
 #include "forms/Application.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "base/Errors.h"
 #include "forms/Canvas.h"
@@ -155,16 +154,15 @@ void Application::EndOfInput(Form& form)
     playback_.reset();
 }
 
-void Application::ReadAutomationSettings()
+void Application::StartAutomation(const std::string& scriptPath, const std::string& transcriptPath)
 {
     playback_.reset();
     transcript_.reset();
     Dispatch([&] {
-        if (const char* path = std::getenv("SCHOLING_TRANSCRIPT"); path && *path)
-            transcript_ = std::make_unique<Transcript>(path);
-        if (const char* path = std::getenv("SCHOLING_PLAYBACK"); path && *path) {
+        if (!transcriptPath.empty()) transcript_ = std::make_unique<Transcript>(transcriptPath);
+        if (!scriptPath.empty()) {
             try {
-                playback_ = std::make_unique<Playback>(Playback::FromFile(path));
+                playback_ = std::make_unique<Playback>(Playback::FromFile(scriptPath));
             } catch (const Error&) {
                 // An unattended run must not wait for a user: the error's box is answered
                 // as the script's boxes are, and the empty script ends the call at once.

@@ -86,11 +86,11 @@ public:
     // telling it through OnPlaybackEndedOpen.
     void ShowModal(Form& form);
 
-    // Automation from the environment: SCHOLING_PLAYBACK names a script, SCHOLING_TRANSCRIPT
-    // a file that gets one line per message box, answer, caption change and page change. A
-    // script that cannot be read, or holds a line it does not know, is reported and then ends
-    // as a finished script does.
-    void ReadAutomationSettings();
+    // A call's automation (the files SCHOLING_PLAYBACK and SCHOLING_TRANSCRIPT name; empty for
+    // none): a script whose lines are the input, and a file that gets one line per message
+    // box, answer, caption change and page change. A script that cannot be read, or holds a
+    // line it does not know, is reported and then ends as a finished script does.
+    void StartAutomation(const std::string& scriptPath, const std::string& transcriptPath);
     void SetPlayback(std::unique_ptr<Playback> playback);
     void SetTranscript(std::unique_ptr<Transcript> transcript);
     // A transcript line, when a transcript is kept.

@@ -16,7 +16,7 @@ namespace {
 class RecordingMainWindow : public MainWindowService {
 public:
     explicit RecordingMainWindow(std::vector<std::string>& log) : log_(log) {}
-    void CreateMainWindow() override { log_.push_back("create"); }
+    void CreateMainWindow(const Environment&) override { log_.push_back("create"); }
     void ShowMainWindowModal(const CallValues& call) override { log_.push_back("show " + Describe(call)); }
 
 private:
@@ -61,7 +61,7 @@ TEST(ScholingLibraryTest, AnyDeclarantNumberIsHandedBack)
 
 class FailingMainWindow : public MainWindowService {
 public:
-    void CreateMainWindow() override { throw Error("cannot build window"); }
+    void CreateMainWindow(const Environment&) override { throw Error("cannot build window"); }
     void ShowMainWindowModal(const CallValues&) override { ADD_FAILURE() << "shown after a failed creation"; }
 };
 

@@ -31,9 +31,9 @@ protected:
     {
         auto headless = std::make_unique<HeadlessBackend>();
         backend = headless.get();
-        auto window = std::make_unique<HoofdMainWindow>(std::move(headless), std::make_unique<test::FakeSettingsStore>(),
-                                                        std::make_unique<test::RecordingShell>(),
-                                                        ReadResourceFile);
+        auto window = std::make_unique<HoofdMainWindow>(
+            std::move(headless), [](const Environment&) { return std::make_unique<test::FakeSettingsStore>(); },
+            std::make_unique<test::RecordingShell>(), ReadResourceFile);
         mainWindow = window.get();
         library = std::make_unique<ScholingLibrary>(std::move(window));
         if (const char* script = std::getenv("SCHOLING_PLAYBACK")) quietScript = script;

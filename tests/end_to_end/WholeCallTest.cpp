@@ -156,8 +156,9 @@ TEST_F(WholeCallTest, ADeclarantTheTablesCannotHoldIsRefusedAtOnce)
         EXPECT_THAT(run.output, testing::Contains("result: " + std::to_string(declarant)));
         EXPECT_EQ(ReportLine(run, "B_Totalen.DB:"), "B_Totalen.DB: no row for ID 2") << "nothing written";
         EXPECT_THAT(Events(), ElementsAre("messagebox error OK Aangevernummer " + std::to_string(declarant) +
-                                              " is ongeldig: verwacht wordt 1 (belastingplichtige) of 2 (partner). Er "
-                                              "is niets gewijzigd.",
+                                              " is ongeldig: het wordt als één teken opgeslagen, dus verwacht wordt "
+                                              "een cijfer van 0 tot en met 9, zoals 1 (belastingplichtige) of 2 "
+                                              "(partner). Er is niets gewijzigd.",
                                           "answer OK"));
     }
 }

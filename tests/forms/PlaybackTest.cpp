@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "HostileFiles.h"
-#include "TestEnvironment.h"
 #include "base/Errors.h"
 #include "forms/Playback.h"
 #include "forms/TestFormFixture.h"
@@ -113,9 +112,7 @@ TEST_F(PlaybackTest, AScriptThatCannotBeReadOrHoldsALineItDoesNotKnowIsReportedA
         std::filesystem::remove(transcriptPath);
         if (c.script) std::ofstream(scriptPath, std::ios::binary) << c.script;
         ui.form.SetCaption("Open");
-        SetEnvironment("SCHOLING_PLAYBACK", scriptPath);
-        SetEnvironment("SCHOLING_TRANSCRIPT", transcriptPath);
-        application.ReadAutomationSettings();
+        application.StartAutomation(scriptPath, transcriptPath);
         ui.form.ShowModal();
         application.SetTranscript(nullptr);
         EXPECT_FALSE(ui.form.IsShown());
@@ -128,8 +125,6 @@ TEST_F(PlaybackTest, AScriptThatCannotBeReadOrHoldsALineItDoesNotKnowIsReportedA
                                      }));
         EXPECT_TRUE(backend.MessageBoxes().empty()) << "no box waited for a user";
     }
-    SetEnvironment("SCHOLING_PLAYBACK", "");
-    SetEnvironment("SCHOLING_TRANSCRIPT", "");
 }
 
 TEST(PlaybackScriptTest, ATypeLineKeepsItsTextAsWrittenBlanksAndControlCharactersIncluded)

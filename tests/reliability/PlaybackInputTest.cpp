@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Hoofd/HoofdFixture.h"
-#include "TestEnvironment.h"
 #include "forms/Playback.h"
 #include "forms/Transcript.h"
 #include "reliability/Figures.h"
@@ -98,15 +97,11 @@ public:
     void Run(const std::string& script)
     {
         std::ofstream(ScriptPath(), std::ios::binary) << script;
-        SetEnvironment("SCHOLING_PLAYBACK", ScriptPath());
-        SetEnvironment("SCHOLING_TRANSCRIPT", TranscriptPath());
-        application.ReadAutomationSettings();
+        application.StartAutomation(ScriptPath(), TranscriptPath());
         Create();
         window->ShowModal();
         application.SetPlayback(nullptr);
         application.SetTranscript(nullptr);
-        SetEnvironment("SCHOLING_PLAYBACK", "");
-        SetEnvironment("SCHOLING_TRANSCRIPT", "");
     }
 
     std::string Path(const char* name) const { return (std::filesystem::path(household.Directory()) / name).string(); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
 #include "base/FileBytes.h"
 #include "base/IniText.h"
@@ -29,19 +28,19 @@ StoredSetting Parse(const std::string& text)
 
 }  // namespace
 
-std::string PosixSettingsStore::FilePath()
+std::string PosixSettingsStore::FilePath(const Environment& environment)
 {
-    if (const char* named = std::getenv("SCHOLING_SETTINGS"); named && *named) return named;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        return std::string(config) + "/scholing/settings.ini";
+    if (const std::string named = environment.Value("SCHOLING_SETTINGS"); !named.empty()) return named;
+    if (const std::string config = environment.Value("XDG_CONFIG_HOME"); !config.empty()) {
+        return config + "/scholing/settings.ini";
     }
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.config/scholing/settings.ini";
+    const std::string* home = environment.Find("HOME");
+    return (home ? *home : std::string(".")) + "/.config/scholing/settings.ini";
 }
 
 StoredSetting PosixSettingsStore::Read(const std::string& key, const std::string& valueName) const
 {
-    const FileContent content = ReadFileBytes(FilePath());
+    const FileContent content = ReadFileBytes(file_);
     if (!content) return {};
     const std::string wanted = WithoutLeadingSeparator(key);
     bool inKey = false;

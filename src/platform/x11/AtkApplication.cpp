@@ -59,12 +59,6 @@ const gchar* ToolkitVersion()
     return "1.0";
 }
 
-bool Set(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
 // The launcher of the accessibility bus announces it on the root window of the display it
 // serves.
 bool AnnouncedOnDisplay(Display* display)
@@ -83,12 +77,12 @@ bool AnnouncedOnDisplay(Display* display)
 }
 
 // Asked without starting it: the session bus would launch the accessibility bus on demand.
-bool RunningOnSessionBus()
+bool RunningOnSessionBus(const std::string& address)
 {
-    if (!Set("DBUS_SESSION_BUS_ADDRESS")) return false;
+    if (address.empty()) return false;
     DBusError error;
     dbus_error_init(&error);
-    DBusConnection* session = dbus_connection_open_private(std::getenv("DBUS_SESSION_BUS_ADDRESS"), &error);
+    DBusConnection* session = dbus_connection_open_private(address.c_str(), &error);
     bool running = false;
     if (session) {
         dbus_connection_set_exit_on_disconnect(session, FALSE);
@@ -100,19 +94,20 @@ bool RunningOnSessionBus()
     return running;
 }
 
-bool BusRunning(Display* display)
+bool BusRunning(Display* display, const Environment& environment)
 {
-    return Set("AT_SPI_BUS_ADDRESS") || AnnouncedOnDisplay(display) || RunningOnSessionBus();
+    return !environment.Value("AT_SPI_BUS_ADDRESS").empty() || AnnouncedOnDisplay(display) ||
+           RunningOnSessionBus(environment.Value("DBUS_SESSION_BUS_ADDRESS"));
 }
 
 }  // namespace
 
-AtkApplication* AtkApplication::Join(Display* display)
+AtkApplication* AtkApplication::Join(Display* display, const Environment& environment)
 {
     static AtkApplication* application = nullptr;  // kept once made: ATK holds its root
     static bool serving = false;
     static bool refused = false;
-    if (serving || refused || !BusRunning(display)) return serving ? application : nullptr;
+    if (serving || refused || !BusRunning(display, environment)) return serving ? application : nullptr;
     auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
     // A toolkit of the host's that serves ATK already owns the root.
     if (util->get_root) {

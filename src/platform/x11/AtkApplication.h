@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "base/Environment.h"
+
 struct _AtkObject;
 struct _XDisplay;
 
@@ -20,8 +22,10 @@ namespace scholing {
 class AtkApplication {
 public:
     // The application, brought up on first use when an accessibility bus for this display is
-    // running and no other toolkit of the process serves ATK already; null otherwise.
-    static AtkApplication* Join(_XDisplay* display);
+    // running (AT_SPI_BUS_ADDRESS, the display's announcement, or the bus's name on the session
+    // bus DBUS_SESSION_BUS_ADDRESS names) and no other toolkit of the process serves ATK
+    // already; null otherwise.
+    static AtkApplication* Join(_XDisplay* display, const Environment& environment);
 
     // A window's object as a child of the application while it shows.
     void AddWindow(_AtkObject* window);

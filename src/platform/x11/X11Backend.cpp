@@ -66,7 +66,7 @@ bool IsInput(int type)
 
 }  // namespace
 
-X11Backend::X11Backend(const std::string& displayName)
+X11Backend::X11Backend(const std::string& displayName, const Environment& environment)
 {
     display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!display_) throw Error("Kan het beeldscherm niet openen");
@@ -80,7 +80,7 @@ X11Backend::X11Backend(const std::string& displayName)
     // Held keys repeat as presses alone, as Windows repeats WM_KEYDOWN.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(display_, True, &supported);
-    accessibility_ = AtkApplication::Join(display_);
+    accessibility_ = AtkApplication::Join(display_, environment);
 }
 
 X11Backend::~X11Backend()

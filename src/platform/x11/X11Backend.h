@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Environment.h"
 #include "forms/Backend.h"
 #include "platform/cairo/CairoSurface.h"
 #include "platform/x11/X11Clipboard.h"
@@ -28,8 +29,9 @@ class X11Window;
 
 class X11Backend final : public Backend {
 public:
-    // Opens the display of that name ($DISPLAY when empty); raises Error when it cannot.
-    explicit X11Backend(const std::string& displayName = {});
+    // Opens the display of that name ($DISPLAY when empty); raises Error when it cannot. The
+    // environment tells whether an accessibility bus runs (AtkApplication.h).
+    explicit X11Backend(const std::string& displayName = {}, const Environment& environment = {});
     X11Backend(const X11Backend&) = delete;
     X11Backend& operator=(const X11Backend&) = delete;
     ~X11Backend() override;

@@ -4,12 +4,14 @@
 #include <memory>
 #include <optional>
 
+#include "base/Environment.h"
 #include "forms/Backend.h"
 
 namespace scholing {
 
-// The backend of the X server $DISPLAY names; null when DISPLAY is unset or empty or the
-// server cannot be reached. With a screen size, the window takes that as the screen's.
-std::unique_ptr<Backend> MakeX11Backend(std::optional<Size> screen);
+// The backend of the X server the environment's DISPLAY names; null when DISPLAY is unset or
+// empty or the server cannot be reached. With a screen size, the window takes that as the
+// screen's.
+std::unique_ptr<Backend> MakeX11Backend(const Environment& environment, std::optional<Size> screen);
 
 }  // namespace scholing

@@ -15,7 +15,6 @@
 namespace scholing {
 namespace {
 
-using test::ScopedEnvironmentVariable;
 using test::TemporaryFolder;
 using Applied = std::vector<std::string>;
 
@@ -25,8 +24,7 @@ protected:
 
     TemporaryFolder folder_{"settings"};
     std::string file_ = folder_.File("settings.ini");
-    ScopedEnvironmentVariable variable_{"SCHOLING_SETTINGS", file_};
-    PosixSettingsStore store_;
+    PosixSettingsStore store_{file_};
 };
 
 TEST_F(PosixSettingsStoreTest, ReadsDecimalIntegersUnderTheKeyPath)
@@ -141,10 +139,10 @@ TEST_F(PosixSettingsStoreTest, OnlyARegularFileIsReadWithoutItsByteOrderMarkAndN
         {Hostile::Plain, stored},
     };
     for (const auto& c : cases) {
-        const ScopedEnvironmentVariable named("SCHOLING_SETTINGS", files.Path(c.file));
+        const PosixSettingsStore store(files.Path(c.file));
         const auto applied = test::ReturnsWithinLimit([&] {
             test::RecordingWindow window(1280, 1024);
-            ApplyWindowSettings(store_, window);
+            ApplyWindowSettings(store, window);
             std::string all;
             for (const std::string& setting : window.Applied()) all += setting + " ";
             return all;
@@ -155,19 +153,14 @@ TEST_F(PosixSettingsStoreTest, OnlyARegularFileIsReadWithoutItsByteOrderMarkAndN
 
 TEST(PosixSettingsFileTest, VariableThenConfigFolderThenHome)
 {
-    ScopedEnvironmentVariable home("HOME", "/home/iemand");
-    {
-        ScopedEnvironmentVariable named("SCHOLING_SETTINGS", "/tmp/eigen.ini");
-        ScopedEnvironmentVariable config("XDG_CONFIG_HOME", "/etc/xdg-iemand");
-        EXPECT_EQ(PosixSettingsStore::FilePath(), "/tmp/eigen.ini");
-    }
-    ScopedEnvironmentVariable named("SCHOLING_SETTINGS", std::nullopt);
-    {
-        ScopedEnvironmentVariable config("XDG_CONFIG_HOME", "/etc/xdg-iemand");
-        EXPECT_EQ(PosixSettingsStore::FilePath(), "/etc/xdg-iemand/scholing/settings.ini");
-    }
-    ScopedEnvironmentVariable config("XDG_CONFIG_HOME", std::nullopt);
-    EXPECT_EQ(PosixSettingsStore::FilePath(), "/home/iemand/.config/scholing/settings.ini");
+    const Environment named({{"HOME", "/home/iemand"},
+                             {"SCHOLING_SETTINGS", "/tmp/eigen.ini"},
+                             {"XDG_CONFIG_HOME", "/etc/xdg-iemand"}});
+    EXPECT_EQ(PosixSettingsStore::FilePath(named), "/tmp/eigen.ini");
+    const Environment config({{"HOME", "/home/iemand"}, {"XDG_CONFIG_HOME", "/etc/xdg-iemand"}});
+    EXPECT_EQ(PosixSettingsStore::FilePath(config), "/etc/xdg-iemand/scholing/settings.ini");
+    const Environment home(Environment::Values{{"HOME", "/home/iemand"}});
+    EXPECT_EQ(PosixSettingsStore::FilePath(home), "/home/iemand/.config/scholing/settings.ini");
 }
 
 }  // namespace

@@ -21,16 +21,14 @@ TEST(X11BackendTest, TheFactoryGivesABackendOnlyForADisplayThatOpens)
     };
     const Case cases[] = {{ours, true}, {std::nullopt, false}, {"", false}, {":7777", false}};
     for (const Case& c : cases) {
-        test::ScopedEnvironmentVariable display("DISPLAY", c.display);
-        EXPECT_EQ(MakeX11Backend(std::nullopt) != nullptr, c.backend) << c.display.value_or("(unset)");
+        const Environment environment = c.display ? Environment(Environment::Values{{"DISPLAY", *c.display}}) : Environment();
+        EXPECT_EQ(MakeX11Backend(environment, std::nullopt) != nullptr, c.backend) << c.display.value_or("(unset)");
     }
 }
 
 TEST(X11BackendTest, WithoutAnAccessibilityBusNothingOfAtSpiRuns)
 {
-    // The suite's server has no bus announced and the suite no session bus.
-    test::ScopedEnvironmentVariable session("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
-    test::ScopedEnvironmentVariable address("AT_SPI_BUS_ADDRESS", std::nullopt);
+    // The suite's server has no bus announced, and the environment names no bus.
     X11Backend backend;
     EXPECT_EQ(backend.Accessibility(), nullptr);
 }
