@@ -9,6 +9,7 @@
 namespace scholing {
 
 class Control;
+class MenuItem;
 
 class Component {
 public:
@@ -20,6 +21,8 @@ public:
     const std::string& Name() const { return name_; }
     // This component as a control; null for one that is none.
     virtual Control* AsControl() { return nullptr; }
+    // This component as a menu item; null for one that is none.
+    virtual MenuItem* AsMenuItem() { return nullptr; }
     Component* Owner() const { return owner_; }
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }

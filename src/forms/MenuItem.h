@@ -14,6 +14,8 @@ class MenuItem : public Component {
 public:
     explicit MenuItem(std::string name, std::string caption = {});
 
+    MenuItem* AsMenuItem() override { return this; }
+
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
     bool Enabled() const { return enabled_; }

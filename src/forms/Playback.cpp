@@ -183,7 +183,7 @@ void Playback::Perform(const PlaybackStep& step, Form& form)
     case PlaybackStep::Kind::Click: {
         Component* component = step.text == form.Name() ? &form : form.FindComponent(step.text);
         if (!component) throw Error("Onderdeel " + step.text + " bestaat niet");
-        if (auto* item = dynamic_cast<MenuItem*>(component)) {
+        if (MenuItem* item = component->AsMenuItem()) {
             if (!form.Menu()) throw Error("Onderdeel " + step.text + " bestaat niet");
             form.Menu()->ClickItem(*item);
             break;

@@ -200,7 +200,8 @@ void DoNodeAction(Form& form, const WindowNode& node)
 {
     if (node.action == NodeAction::None || node.states.unavailable || node.states.invisible) return;
     if (node.role == NodeRole::MenuItem) {
-        if (auto* item = dynamic_cast<MenuItem*>(form.FindComponent(node.name)); item && form.Menu())
+        Component* component = form.FindComponent(node.name);
+        if (MenuItem* item = component ? component->AsMenuItem() : nullptr; item && form.Menu())
             form.GetApplication().Dispatch([&] { form.Menu()->ClickItem(*item); });
         return;
     }
