@@ -131,33 +131,30 @@ TEST_F(FaultTest, ATruncatedFileFailsNamingItWithoutACrash)
     EXPECT_EQ(Contents(DatabaseFile()), truncated) << "the store never repairs or rewrites a file";
 }
 
+#ifndef _WIN32
 // Root may write any file: then the part runs in a child as the unprivileged user "nobody",
-// whose failures print as they happen and end it with status 1.
+// whose failures print as they happen and end it with status 1. Not on Windows: Wine, run as
+// root, writes read-only files too, and a Windows program cannot turn into another user.
 void AsUnprivilegedUser(const std::function<void()>& part)
 {
-#ifndef _WIN32
     constexpr uid_t Nobody = 65534;
-    if (geteuid() == 0) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            if (setgid(Nobody) != 0 || setuid(Nobody) != 0) std::_Exit(2);
-            try {
-                part();
-            } catch (const std::exception& error) {
-                ADD_FAILURE() << "unexpected " << error.what();
-            }
-            std::fflush(nullptr);
-            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    if (geteuid() != 0) return part();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0) std::_Exit(2);
+        try {
+            part();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "unexpected " << error.what();
         }
-        ASSERT_GT(child, 0);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child's status " << status;
-        return;
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
     }
-#endif
-    part();
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child's status " << status;
 }
 
 TEST_F(FaultTest, AReadOnlyFileReadsButRefusesPostsNamingIt)
@@ -181,6 +178,7 @@ TEST_F(FaultTest, AReadOnlyFileReadsButRefusesPostsNamingIt)
     });
     EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\""), ElementsAre("bewaard"));
 }
+#endif
 
 TEST_F(FaultTest, APostMeetingALockFailsKeepsTheRowPendingAndSucceedsLater)
 {
