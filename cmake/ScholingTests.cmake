@@ -3,6 +3,11 @@
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The shipping builds optimise the product, not what drives its tests.
+set(SCHOLING_TEST_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-O0>)
+foreach(target gtest gtest_main gmock gmock_main)
+  target_compile_options(${target} PRIVATE ${SCHOLING_TEST_OPTIMISATION})
+endforeach()
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
   # Every Windows test runs under Wine in a prefix of its own. The fixtures start and stop the
@@ -29,6 +34,7 @@ function(scholing_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   scholing_target_defaults(${name})
+  target_compile_options(${name} PRIVATE ${SCHOLING_TEST_OPTIMISATION})
   if(NOT ARG_SEPARATE)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
