@@ -26,8 +26,8 @@ endif()
 # executable is one entry, and the entries run side by side. SERIAL runs its entries alone, for
 # tests that send real input. WINDOWS marks a program that opens real windows under Wine, where
 # such programs take turns: they share one display and its focus. The files of a program
-# compile as one unit, which halves the suite's compile time; SEPARATE compiles them one by
-# one, for a program whose files define helpers of the same name.
+# compile as one unit, which saves a quarter of a tree's compile time; SEPARATE compiles them
+# one by one, for a program whose files define helpers of the same name.
 function(scholing_test name)
   cmake_parse_arguments(ARG "SERIAL;WINDOWS;SEPARATE" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
