@@ -10,9 +10,9 @@ foreach(target gtest gtest_main gmock gmock_main)
 endforeach()
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
-  # Every Windows test runs under Wine in a prefix of its own. The fixtures start and stop the
-  # prefix's server once per ctest run: every Wine start costs time. The shipping build's tree
-  # shares the prefix of the Debug tree, so that one prefix is made for the whole suite.
+  # Every Windows test runs under Wine in a prefix of the suite's own, which the shipping
+  # build's tree takes from the Debug tree: making one costs seconds. The fixtures start and
+  # stop the prefix's server once per ctest run: every Wine start costs time.
   set(SCHOLING_WINE_DIR ${CMAKE_BINARY_DIR}/wine CACHE PATH "The folder of the Wine prefix the Windows tests run in")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine run ${SCHOLING_WINE_DIR})
   add_test(NAME wine_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine start ${SCHOLING_WINE_DIR})
