@@ -3,9 +3,9 @@
 // whether one is installed or not, every painting tells what changed in the window's tree.
 // Goal: at most 1 ms a key there.
 //
-//   cmake --build build/win32 --target hoofd_keystroke_benchmark
+//   cmake --build build/win32-release --target hoofd_keystroke_benchmark
 //   scripts/wine start build/win32/wine
-//   scripts/wine run build/win32/wine build/win32/bin/hoofd_keystroke_benchmark.exe
+//   scripts/wine run build/win32/wine build/win32-release/bin/hoofd_keystroke_benchmark.exe
 //   scripts/wine stop build/win32/wine
 //
 // Natively the window is the headless backend's, where nothing listens; KeyTypedAndTreeAsked
