@@ -25,6 +25,7 @@
 #include "forms/Application.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tablestore/Database.h"
+#include "tablestore/SqliteDatabase.h"
 
 namespace scholing {
 
@@ -58,7 +59,7 @@ HouseholdDatabase& Database()
                  ") INSERT INTO \"Pga_Scholings.db\" (ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER) "
                  "SELECT CASE WHEN i < 10 THEN 1 WHEN i < 1010 THEN 2 ELSE 3 + (i - 1010) / 1000 END, "
                  "substr('124567', 1 + i % 6, 1), 'Cursus ' || i, 100 + i % 900, '1' FROM n");
-        SyncToDisk(db->Directory() + "/" + Database::FileName);
+        SyncToDisk(SqliteDatabase::FileIn(db->Directory()));
         return db;
     }();
     return *database;
@@ -71,6 +72,7 @@ void BM_WholeCall(benchmark::State& state)
     HeadlessBackend backend;
     Application application(backend);
     Session session;
+    session.SetAliasFile(HouseholdDatabase::AliasFile());
     TDataModule1 dataModule(application, session);
     test::FakeSettingsStore settings;
     test::RecordingShell shell;

@@ -73,7 +73,7 @@ void PendingEdits::PostWith(const std::function<void()>& then)
     }
     Store([&] {
         try {
-            Transaction transaction(dataModule_.Connection());
+            Transaction transaction(dataModule_.Connection(), dataModule_.WriteScope());
             for (Table* set : EditedSets(dataModule_)) PostOne(*set);
             then();
             transaction.Commit();

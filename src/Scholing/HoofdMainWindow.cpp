@@ -4,6 +4,7 @@
 
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
+#include "Scholing/LibraryPlatform.h"
 #include "environment/SettingsStore.h"
 #include "environment/Shell.h"
 #include "forms/Application.h"
@@ -29,6 +30,7 @@ HoofdMainWindow::~HoofdMainWindow() = default;
 void HoofdMainWindow::CreateMainWindow()
 {
     application_->ReadAutomationSettings();
+    session_.SetAliasFile(AliasFileSetting());
     window_ = std::make_unique<TFrm_Hoofd>(*application_, *dataModule_, surroundings_);
     window_->SetCallValues(previousCall_);
     window_->Created();

@@ -6,6 +6,7 @@
 #include "environment/SettingsStore.h"
 #include "environment/Shell.h"
 #include "forms/Backend.h"
+#include "tablestore/AliasRegistry.h"
 
 #ifdef _WIN32
 #include "platform/win32/Win32BackendFactory.h"
@@ -35,6 +36,15 @@ std::optional<Size> ScreenSizeSetting()
     if (std::sscanf(text, "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') return std::nullopt;
     if (width < 1 || height < 1 || width > 32767 || height > 32767) return std::nullopt;
     return Size{width, height};
+}
+
+std::string AliasFileSetting()
+{
+    const auto value = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string(text ? text : "");
+    };
+    return AliasFilePath({value("SCHOLING_ALIASES"), value("APPDATA"), value("XDG_CONFIG_HOME"), value("HOME")});
 }
 
 #ifdef _WIN32

@@ -20,6 +20,8 @@ class Shell;
 // SCHOLING_SCREEN ("1280x1024"): the screen size the window opens on where the platform lets a
 // tester choose it (the headless and the X11 backends); nothing when unset or unreadable.
 std::optional<Size> ScreenSizeSetting();
+// SCHOLING_ALIASES, else the per-user default: the alias file the call's tables are found by.
+std::string AliasFileSetting();
 std::unique_ptr<Backend> MakeLibraryBackend();
 std::unique_ptr<SettingsStore> MakeLibrarySettingsStore();
 std::unique_ptr<Shell> MakeLibraryShell();

@@ -1,6 +1,7 @@
 #include "tablestore/HouseholdSchema.h"
 
-#include "tablestore/Database.h"
+#include "tablestore/Session.h"
+#include "tablestore/SqliteDatabase.h"
 
 namespace scholing {
 
@@ -63,8 +64,8 @@ CREATE INDEX IF NOT EXISTS "P_Totalen.DB/Index_Totalen" ON "P_Totalen.DB" (ID);
 
 void CreateHouseholdSchema(const std::string& directory)
 {
-    auto database = Database::ForDirectory(directory, true);
-    database->Execute(std::string("BEGIN;") + Schema + "COMMIT;", "aanmaken van de tabellen");
+    SqliteDatabase database(SqliteDatabase::FileIn(directory), true, {}, Session::DefaultBusyTimeout);
+    database.Execute(std::string("BEGIN;") + Schema + "COMMIT;", "aanmaken van de tabellen");
 }
 
 }  // namespace scholing

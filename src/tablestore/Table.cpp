@@ -163,7 +163,8 @@ void Table::Open()
 {
     if (Active()) return;
     if (tableName_.empty()) Fail("geen tabelnaam opgegeven");
-    auto database = Database::ForAlias(databaseName_, session_ ? session_->NetworkControlDirectory() : std::string());
+    if (!session_) Fail("geen sessie opgegeven");
+    auto database = session_->ForAlias(databaseName_);
     auto stored = std::make_unique<StoredTable>(*database, tableName_, fields_);
     if (!indexName_.empty()) stored->SetOrder(indexName_);
     cursor_ = std::make_unique<RowCursor>(*stored, *database);
@@ -389,7 +390,7 @@ void Table::Post()
         // What the check reads is what the write overwrites: no other program writes between.
         std::optional<Transaction> checked;
         if (checkedAgainstOtherWriters_) {
-            if (!database_->InnermostTransaction()) checked.emplace(database_);
+            if (!database_->InnermostTransaction()) checked.emplace(database_, WriteScope());
             CheckAgainstOtherWriters();
         }
         if (state_ == DataSetState::Insert) {
@@ -397,9 +398,9 @@ void Table::Post()
             if (const auto key = stored_->KeyField()) written.sortValue = buffer_[*key];
         } else {
             written = cursor_->Current();
-            if (!stored_->Update(written.rowid, buffer_, assigned_)) {
-                Fail("de rij is intussen door een ander programma verwijderd");
-            }
+            const auto updated = stored_->Update(written.rowid, buffer_, assigned_);
+            if (!updated) Fail("de rij is intussen door een ander programma verwijderd");
+            written.rowid = *updated;
         }
         if (checked) checked->Commit();
     } catch (...) {
@@ -501,6 +502,13 @@ void Table::CheckAgainstOtherWriters()
     ReportDataSetChanged();
     throw RowChangedMeanwhile(name_ + ": de gegevens zijn intussen door een ander programma gewijzigd",
                               std::move(storedValues));
+}
+
+std::optional<std::int64_t> Table::WriteScope() const
+{
+    // The household of the master's row.
+    if (const auto* id = std::get_if<std::int64_t>(&restrictionValue_)) return *id;
+    return std::nullopt;
 }
 
 void Table::PostMovedTo(Transaction& outer)

@@ -118,8 +118,9 @@ public:
     const std::string& DatabaseName() const { return databaseName_; }  // the alias
     void SetDatabaseName(std::string alias);
     // The session the table opens under and whose conventions its fields convert text with;
-    // without one, no network control directory and the fixed conventions. Not owned.
-    void SetSession(const Session* session) { session_ = session; }
+    // without one the set cannot open and its fields convert by the fixed conventions. Not
+    // owned.
+    void SetSession(Session* session) { session_ = session; }
     const FormatSettings& Formats() const;
     // "Pga_Scholings" means the SQL table "Pga_Scholings.db"; "B_Totalen.DB" stays as it is.
     const std::string& TableName() const { return tableName_; }
@@ -259,12 +260,14 @@ private:
     void ResumePostOf(const Transaction& rolledBack);
     // In a post of a set checked against other writers, before the write.
     void CheckAgainstOtherWriters();
+    // What a transaction of the set's own writes on: the master's row, when it has one.
+    std::optional<std::int64_t> WriteScope() const;
     void PostMovedTo(Transaction& outer);
     void PostCommitted();
 
     std::string name_;
     std::string databaseName_;
-    const Session* session_ = nullptr;
+    Session* session_ = nullptr;
     std::string tableName_;
     std::string indexName_;
     std::string masterFields_;

@@ -39,14 +39,18 @@ HouseholdDatabase::HouseholdDatabase() : HouseholdDatabase(fs::temp_directory_pa
 
 HouseholdDatabase::HouseholdDatabase(const fs::path& parent) : directory_(UniqueDirectory("scholing-household", parent))
 {
-    // One alias file per test program, beside the databases.
-    static const std::string aliasFile = [] {
-        const std::string file = (fs::path(UniqueDirectory("scholing-household")) / "aliases.ini").string();
-        SetEnvironment("SCHOLING_ALIASES", file);
-        return file;
-    }();
-    RegisterAlias("ZOR08", directory_);
+    RegisterAlias(AliasFile(), "ZOR08", directory_);
     CreateHouseholdSchema(directory_);
+}
+
+std::string HouseholdDatabase::AliasFile()
+{
+    // One alias file per test program (or per child that names its own), beside the
+    // databases; the library's calls find it too.
+    if (const char* named = std::getenv("SCHOLING_ALIASES"); named && *named) return named;
+    const std::string file = (fs::path(UniqueDirectory("scholing-household")) / "aliases.ini").string();
+    SetEnvironment("SCHOLING_ALIASES", file);
+    return file;
 }
 
 HouseholdDatabase::~HouseholdDatabase()

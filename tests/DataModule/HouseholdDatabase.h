@@ -19,6 +19,8 @@ public:
     HouseholdDatabase& operator=(const HouseholdDatabase&) = delete;
 
     const std::string& Directory() const { return directory_; }
+    // The alias file of the test program, which SCHOLING_ALIASES names; made when unset.
+    static std::string AliasFile();
 
     // Runs statements on a connection of its own (strings in single quotes); throws
     // std::runtime_error with SQLite's message on failure.

@@ -100,8 +100,8 @@ public:
     CallServer(const std::string& folder, const std::string& household, int socket)
         : session_(folder), socket_(socket)
     {
-        RegisterAlias(TDataModule1::Alias, household);
-        Database::SetBusyTimeout(CallProcess::BusyTimeoutMilliseconds);
+        RegisterAlias(HouseholdDatabase::AliasFile(), TDataModule1::Alias, household);
+        session_.session.SetBusyTimeout(CallProcess::BusyTimeoutMilliseconds);
     }
 
     // Serves until told to end or die, or the test's end goes.

@@ -9,6 +9,7 @@
 #include "Hoofd/HoofdFixture.h"
 #include "RawConnection.h"
 #include "base/RoundAwayFromZero.h"
+#include "tablestore/SqliteDatabase.h"
 
 namespace scholing {
 
@@ -19,7 +20,7 @@ const char* const CallNames[TwoCalls::Calls] = {"A", "B"};
 
 std::string File(const SharedHousehold& household)
 {
-    return household.Directory() + "/" + Database::FileName;
+    return SqliteDatabase::FileIn(household.Directory());
 }
 
 std::string First(const SharedHousehold& household, const std::string& sql)

@@ -7,6 +7,7 @@
 #include "base/Errors.h"
 #include "tablestore/Query.h"
 #include "tablestore/StoreFixture.h"
+#include "TestSession.h"
 
 namespace scholing {
 
@@ -17,7 +18,11 @@ using ::testing::HasSubstr;
 
 class QueryTest : public StoreTest {
 protected:
-    QueryTest() { query_.SetDatabaseName(Alias); }
+    QueryTest()
+    {
+        query_.SetSession(&TestSession());
+        query_.SetDatabaseName(Alias);
+    }
 
     Query query_{"Qry_Totalen"};
 };

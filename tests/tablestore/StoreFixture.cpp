@@ -8,6 +8,7 @@
 
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/HouseholdSchema.h"
+#include "TestSession.h"
 
 namespace scholing {
 
@@ -40,7 +41,7 @@ StoreTest::StoreTest() : directory_(UniqueDirectory("scholing-tablestore"))
         return true;
     }();
     (void)aliasFileSet;
-    RegisterAlias(Alias, directory_);
+    RegisterAlias(TestAliasFile(), Alias, directory_);
     CreateHouseholdSchema(directory_);
 }
 
@@ -59,6 +60,7 @@ std::string StoreTest::DatabaseFile() const
 std::unique_ptr<Table> StoreTest::ExpenseLines(const std::string& name) const
 {
     auto table = std::make_unique<Table>(name);
+    table->SetSession(&TestSession());
     table->SetDatabaseName(Alias);
     table->SetTableName("Pga_Scholings");
     table->AddField("NR", FieldType::AutoIncrement);
@@ -75,6 +77,7 @@ std::unique_ptr<Table> StoreTest::ExpenseLines(const std::string& name) const
 std::unique_ptr<Table> StoreTest::Taxpayers() const
 {
     auto table = std::make_unique<Table>("Tbl_Belastingplichtige");
+    table->SetSession(&TestSession());
     table->SetDatabaseName(Alias);
     table->SetTableName("Belplichtige.db");
     table->AddField("ID", FieldType::AutoIncrement);

@@ -13,6 +13,7 @@
 #include "base/Errors.h"
 #include "tablestore/Database.h"
 #include "tablestore/StoreFixture.h"
+#include "TestSession.h"
 #include "tablestore/Transaction.h"
 
 namespace scholing {
@@ -30,9 +31,9 @@ protected:
         AddLine(7, "1", "eerste", 10);
         AddLine(7, "2", "tweede", 20);
     }
-    ~TransactionTest() override { Database::SetBusyTimeout(defaultTimeout_); }
+    ~TransactionTest() override { TestSession().SetBusyTimeout(Session::DefaultBusyTimeout); }
 
-    std::shared_ptr<Database> Connection() const { return Database::ForDirectory(directory_); }
+    std::shared_ptr<Database> Connection() const { return TestSession().ForDirectory(directory_); }
 
     // The current line's description changed and posted.
     static void Describe(Table& lines, const char* text)
@@ -48,8 +49,6 @@ protected:
         Exec("DELETE FROM \"Pga_Scholings.db\" WHERE NR > 2; "
              "UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
     }
-
-    int defaultTimeout_ = Database::BusyTimeout();
 };
 
 TEST_F(TransactionTest, WritesReachTheDiskTogetherOrNotAtAll)
@@ -128,7 +127,7 @@ TEST_F(TransactionTest, ASetReadsTheRowsARollbackRestored)
 
 TEST_F(TransactionTest, ALockHeldByAnotherProgramFailsTheBeginOrTheCommitAndWritesNothing)
 {
-    Database::SetBusyTimeout(200);
+    TestSession().SetBusyTimeout(200);
     auto lines = ExpenseLines();
     lines->Open();
     RawConnection other(DatabaseFile());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -18,10 +19,21 @@
 #include "SampleHousehold.h"
 #include "ScholingLibraryHandle.h"
 #include "tablestore/AliasRegistry.h"
+#include "tablestore/Session.h"
 
 namespace {
 
 constexpr const char* HostAlias = "ZOR08";
+
+// As the library finds it.
+std::string AliasFile()
+{
+    const auto value = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string(text ? text : "");
+    };
+    return scholing::AliasFilePath({value("SCHOLING_ALIASES"), value("APPDATA"), value("XDG_CONFIG_HOME"), value("HOME")});
+}
 
 struct CallOptions {
     std::string library;
@@ -78,9 +90,10 @@ int RunCall(const CallOptions& options)
     const std::int32_t result = library.Call(options.declarant, options.id, options.hostWindow, placement);
     std::printf("result: %d\n", result);
 
-    const auto alias = scholing::DescribeAlias(HostAlias);
-    if (!alias) throw std::runtime_error(std::string("no alias ") + HostAlias + " in " + scholing::AliasFilePath());
-    std::fputs(scholing::HostTablesReport(alias->path, options.id).c_str(), stdout);
+    scholing::Session session;
+    session.SetAliasFile(AliasFile());
+    if (!session.DescribeAlias(HostAlias)) throw std::runtime_error(std::string("no alias ") + HostAlias + " in " + AliasFile());
+    std::fputs(scholing::HostTablesReport(*session.ForAlias(HostAlias), options.id).c_str(), stdout);
     return 0;
 }
 
@@ -88,8 +101,8 @@ int RunInit(const std::string& directory)
 {
     const std::string absolute = std::filesystem::absolute(directory).lexically_normal().string();
     scholing::CreateSampleHousehold(absolute);
-    scholing::RegisterAlias(HostAlias, absolute);
-    std::printf("%s: %s (%s)\n", HostAlias, absolute.c_str(), scholing::AliasFilePath().c_str());
+    scholing::RegisterAlias(AliasFile(), HostAlias, absolute);
+    std::printf("%s: %s (%s)\n", HostAlias, absolute.c_str(), AliasFile().c_str());
     return 0;
 }
 
