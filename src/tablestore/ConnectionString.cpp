@@ -53,8 +53,7 @@ std::string FormatConnectionString(const std::vector<ConnectionAttribute>& attri
     for (const ConnectionAttribute& attribute : attributes) {
         if (!text.empty()) text += ';';
         text += attribute.key + '=';
-        const bool braced = attribute.value.find_first_of(";{}") != std::string::npos ||
-                            (!attribute.value.empty() && (attribute.value.front() == ' ' || attribute.value.back() == ' '));
+        const bool braced = attribute.value.find_first_of(";{} ") != std::string::npos;
         if (!braced) {
             text += attribute.value;
             continue;

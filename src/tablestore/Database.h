@@ -33,7 +33,8 @@ struct StoredColumn {
     enum class Kind { Integer, Text, Real, Other };
     std::string name;  // as the schema spells it
     Kind kind = Kind::Other;
-    bool key = false;  // the table's one-column integer primary key, which the engine assigns
+    bool key = false;        // the table's one-column integer primary key
+    bool generated = false;  // a key the engine assigns to a new row (autoincrement, serial)
 };
 
 // How the statements of a record set tell a row apart and order rows that share their index

@@ -60,7 +60,66 @@ CREATE TABLE IF NOT EXISTS "P_Totalen.DB" (
 CREATE INDEX IF NOT EXISTS "P_Totalen.DB/Index_Totalen" ON "P_Totalen.DB" (ID);
 )sql";
 
+// The same tables on a server, as plain PostgreSQL tables: the names quoted as in the file, the
+// columns unquoted (the server folds them to lower case, so the classic statements find them),
+// serial and integer keys, double precision and numeric amounts, varchar and text texts. The
+// totals have a key of their own, the taxpayer's ID, so that a row keeps its identity when it is
+// written (a table without one is told apart by the place of its rows, which a write moves).
+constexpr const char* ServerSchema = R"sql(
+CREATE TABLE "Pga_Scholings.db" (
+  NR serial PRIMARY KEY,
+  ID integer,
+  CAT varchar(1),
+  OMSCHRIJVING text,
+  BEDRAG double precision,
+  AANGEVER varchar(1));
+CREATE INDEX "Pga_Scholings.db/Index_Pga_Scholings" ON "Pga_Scholings.db" (ID);
+CREATE INDEX "Pga_Scholings.db/Totals" ON "Pga_Scholings.db" (ID, AANGEVER, CAT, BEDRAG);
+CREATE TABLE "Pga_ScholingsAlg.db" (
+  NR serial PRIMARY KEY,
+  ID integer,
+  AANDEELPARTNER double precision,
+  AANGEVER varchar(1),
+  DUBBELE_DREMPEL varchar(1));
+CREATE INDEX "Pga_ScholingsAlg.db/Index_Pga_ScholingsAlg" ON "Pga_ScholingsAlg.db" (ID);
+CREATE TABLE "Belplichtige.db" (
+  ID serial PRIMARY KEY,
+  CORRESP_NAAM varchar(30),
+  P_NAAM varchar(30),
+  FISCAAL_PARTNER varchar(1));
+CREATE TABLE "Tot_Pga.db" (
+  ID integer PRIMARY KEY,
+  KINDEREN numeric(15, 4),
+  ZIEKTENKOSTEN numeric(15, 4),
+  GEZINSHULP numeric(15, 4),
+  WEEKEND numeric(15, 4),
+  SCHOOL_CAT1 numeric(15, 4),
+  SCHOOL_CAT2 numeric(15, 4),
+  SCHOOL_CAT3 numeric(15, 4),
+  SCHOOL_CAT4 numeric(15, 4),
+  SCHOOL_CAT6 numeric(15, 4),
+  SCHOOL_CAT7 numeric(15, 4),
+  SCHOOL numeric(15, 4),
+  DR_SCHOLING numeric(15, 4));
+CREATE INDEX "Tot_Pga.db/Index_Totalen" ON "Tot_Pga.db" (ID);
+CREATE TABLE "B_Totalen.DB" (
+  NR serial PRIMARY KEY,
+  ID integer,
+  PGA_SCHOLING numeric(15, 4));
+CREATE INDEX "B_Totalen.DB/Index_Totalen" ON "B_Totalen.DB" (ID);
+CREATE TABLE "P_Totalen.DB" (
+  NR serial PRIMARY KEY,
+  ID integer,
+  PGA_SCHOLING double precision);
+CREATE INDEX "P_Totalen.DB/Index_Totalen" ON "P_Totalen.DB" (ID);
+)sql";
+
 }  // namespace
+
+void CreateServerHouseholdSchema(Database& database)
+{
+    database.Execute(std::string("BEGIN;") + ServerSchema + "COMMIT;", "aanmaken van de tabellen");
+}
 
 void CreateHouseholdSchema(const std::string& directory)
 {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/Errors.h"
+#include "tablestore/OdbcDatabase.h"
 #include "tablestore/SqliteDatabase.h"
 
 namespace scholing {
@@ -15,6 +16,12 @@ struct Session::Connections {
     std::map<std::string, std::weak_ptr<Database>> bySpelling;
     std::map<std::string, std::weak_ptr<Database>> byFullName;
     std::map<std::string, std::weak_ptr<Database>> byAlias;  // "<alias file>\n<ALIAS>"
+    // The connection to each server, kept between calls, and the alias it was opened by.
+    struct Server {
+        std::shared_ptr<OdbcDatabase> connection;
+        AliasDescription alias;
+    };
+    std::map<std::string, Server> servers;  // by the same key
 };
 
 Session::Session() : connections_(std::make_unique<Connections>()) {}
@@ -51,7 +58,22 @@ std::shared_ptr<Database> Session::ForAlias(const std::string& alias)
         throw DatabaseError("Database-alias '" + alias + "' is onbekend of het aliasbestand '" + aliasFile_ +
                             "' kan niet worden gelezen");
     }
-    auto opened = ForDirectory(description->path);
+    std::shared_ptr<Database> opened;
+    if (description->type == "ODBC") {
+        auto& server = connections_->servers[key];
+        const bool same = server.connection && !server.connection->Broken() &&
+                          server.alias.connection == description->connection &&
+                          server.alias.passwordFile == description->passwordFile;
+        if (!same) {
+            server.connection.reset();
+            server.connection = std::make_shared<OdbcDatabase>(description->connection, AliasPassword(*description),
+                                                               networkControlDirectory_, busyTimeout_);
+            server.alias = *description;
+        }
+        opened = server.connection;
+    } else {
+        opened = ForDirectory(description->path);
+    }
     held = opened;
     return opened;
 }

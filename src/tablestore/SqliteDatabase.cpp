@@ -214,7 +214,7 @@ std::optional<StoredTableInfo> SqliteDatabase::DescribeTable(const std::string& 
         auto statement = Prepare("SELECT name, type, pk FROM pragma_table_info(?)", what);
         statement.BindAt(1, table.name);
         while (statement.Step()) {
-            table.columns.push_back({statement.Text(0), Affinity(statement.Text(1)), false});
+            table.columns.push_back({statement.Text(0), Affinity(statement.Text(1)), false, false});
             declared.push_back({statement.Text(1), static_cast<int>(statement.Integer(2))});
         }
     }
@@ -222,6 +222,7 @@ std::optional<StoredTableInfo> SqliteDatabase::DescribeTable(const std::string& 
     for (std::size_t i = 0; i < declared.size(); ++i) {
         // Only an INTEGER PRIMARY KEY of its own is the rowid, which SQLite assigns.
         table.columns[i].key = declared[i].primaryKey > 0 && primaryKeys == 1 && Upper(declared[i].type) == "INTEGER";
+        table.columns[i].generated = table.columns[i].key;
     }
     table.identity = {"rowid", "rowid", ":r", true};
     return table;

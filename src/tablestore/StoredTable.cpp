@@ -36,9 +36,9 @@ bool Fits(FieldType type, const StoredColumn& column)
 {
     switch (type) {
     case FieldType::AutoIncrement:
-        return column.key;
+        return column.generated;
     case FieldType::Integer:
-        return column.kind == StoredColumn::Kind::Integer && !column.key;
+        return column.kind == StoredColumn::Kind::Integer && !column.generated;
     case FieldType::Text:
         return column.kind == StoredColumn::Kind::Text;
     case FieldType::Money:

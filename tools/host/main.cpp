@@ -1,6 +1,9 @@
 // scholing-host: a stand-in for the host program.
 //   scholing-host init DIR
 //       creates the sample household in DIR and registers DIR as the alias "ZOR08"
+//   scholing-host init --odbc CONNECTION [--password-file FILE]
+//       creates the sample household's tables on the empty PostgreSQL database the ODBC
+//       connection string (without a password) names, and registers it as the alias "ZOR08"
 //   scholing-host call [--library FILE] [--declarant N] [--id N] [--left N] [--top N] [--host-window H]
 //       calls GetPga_Scholings, then prints its result and what it left in the host's tables
 //       for that ID
@@ -19,6 +22,8 @@
 #include "SampleHousehold.h"
 #include "ScholingLibraryHandle.h"
 #include "tablestore/AliasRegistry.h"
+#include "tablestore/Database.h"
+#include "tablestore/HouseholdSchema.h"
 #include "tablestore/Session.h"
 
 namespace {
@@ -48,6 +53,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: scholing-host init DIR\n"
+                 "       scholing-host init --odbc CONNECTION [--password-file FILE]\n"
                  "       scholing-host call [--library FILE] [--declarant N] [--id N] [--left N] [--top N]"
                  " [--host-window H]\n");
     return 2;
@@ -97,6 +103,20 @@ int RunCall(const CallOptions& options)
     return 0;
 }
 
+int RunServerInit(const std::string& connection, const std::string& passwordFile)
+{
+    const std::string aliasFile = AliasFile();
+    scholing::RegisterServerAlias(aliasFile, HostAlias, connection, passwordFile);
+    scholing::Session session;
+    session.SetAliasFile(aliasFile);
+    const auto database = session.ForAlias(HostAlias);
+    if (database->DescribeTable("Pga_Scholings.db")) throw std::runtime_error("the database already holds a household");
+    scholing::CreateServerHouseholdSchema(*database);
+    scholing::FillSampleHousehold(*database);
+    std::printf("%s: %s (%s)\n", HostAlias, database->Path().c_str(), aliasFile.c_str());
+    return 0;
+}
+
 int RunInit(const std::string& directory)
 {
     const std::string absolute = std::filesystem::absolute(directory).lexically_normal().string();
@@ -118,8 +138,12 @@ int main(int argc, char** argv)
             return RunCall(options);
         }
         if (std::strcmp(argv[1], "init") == 0) {
-            if (argc != 3) return Usage();
-            return RunInit(argv[2]);
+            if (argc == 3) return RunInit(argv[2]);
+            if (argc == 4 && std::strcmp(argv[2], "--odbc") == 0) return RunServerInit(argv[3], "");
+            if (argc == 6 && std::strcmp(argv[2], "--odbc") == 0 && std::strcmp(argv[4], "--password-file") == 0) {
+                return RunServerInit(argv[3], argv[5]);
+            }
+            return Usage();
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "scholing-host: %s\n", error.what());
