@@ -15,11 +15,32 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
 
-# scholing_test(name SOURCES ... DEPENDS ... [SERIAL]): one test executable. Natively each test
-# case is a ctest entry of its own; under Wine the whole executable is one entry. SERIAL runs
-# its entries alone, for tests that send real input.
+# A PostgreSQL server of the build tree's own for the tests of the shared-database alias,
+# started once per ctest run and stopped at its end whatever happened; one that cannot start
+# fails its fixture, and with it every test that needs it. Durability is the server's own
+# business, not under test: it skips its syncs.
+set(SCHOLING_POSTGRES_DIR ${CMAKE_BINARY_DIR}/postgres)
+add_test(NAME postgres_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/postgres start ${SCHOLING_POSTGRES_DIR} -c fsync=off)
+add_test(NAME postgres_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/postgres stop ${SCHOLING_POSTGRES_DIR})
+set_tests_properties(postgres_start PROPERTIES FIXTURES_SETUP postgres)
+set_tests_properties(postgres_stop PROPERTIES FIXTURES_CLEANUP postgres)
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  # The folder as the Windows programs see it.
+  set(SCHOLING_POSTGRES_TEST_DIR "Z:${SCHOLING_POSTGRES_DIR}")
+else()
+  set(SCHOLING_POSTGRES_TEST_DIR ${SCHOLING_POSTGRES_DIR})
+endif()
+
+# scholing_test(name SOURCES ... DEPENDS ... [SERIAL] [SERVER [SERVER_FILTER filter]]): one test
+# executable. Natively each test case is a ctest entry of its own; under Wine the whole
+# executable is one entry. SERIAL runs its entries alone, for tests that send real input.
+# SERVER runs the cases of SERVER_FILTER (a GoogleTest filter, default all) once more against
+# the test server, as entries named "server.<case>" (under Wine "<name>_server").
 function(scholing_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;SERVER" "SERVER_FILTER" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_SERVER_FILTER)
+    set(ARG_SERVER_FILTER "*")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -30,9 +51,18 @@ function(scholing_test name)
     if(ARG_SERIAL)
       set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
     endif()
+    if(ARG_SERVER)
+      add_test(NAME ${name}_server COMMAND ${name} --gtest_filter=${ARG_SERVER_FILTER})
+      set_tests_properties(${name}_server PROPERTIES FIXTURES_REQUIRED "wine;postgres"
+        ENVIRONMENT "SCHOLING_TEST_SERVER=${SCHOLING_POSTGRES_TEST_DIR}")
+    endif()
   elseif(ARG_SERIAL)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+  if(ARG_SERVER AND NOT CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "server." TEST_FILTER ${ARG_SERVER_FILTER}
+      PROPERTIES FIXTURES_REQUIRED postgres ENVIRONMENT "SCHOLING_TEST_SERVER=${SCHOLING_POSTGRES_TEST_DIR}")
   endif()
 endfunction()

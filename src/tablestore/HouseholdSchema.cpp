@@ -89,17 +89,17 @@ CREATE TABLE "Belplichtige.db" (
   FISCAAL_PARTNER varchar(1));
 CREATE TABLE "Tot_Pga.db" (
   ID integer PRIMARY KEY,
-  KINDEREN numeric(15, 4),
-  ZIEKTENKOSTEN numeric(15, 4),
-  GEZINSHULP numeric(15, 4),
-  WEEKEND numeric(15, 4),
-  SCHOOL_CAT1 numeric(15, 4),
-  SCHOOL_CAT2 numeric(15, 4),
-  SCHOOL_CAT3 numeric(15, 4),
-  SCHOOL_CAT4 numeric(15, 4),
-  SCHOOL_CAT6 numeric(15, 4),
-  SCHOOL_CAT7 numeric(15, 4),
-  SCHOOL numeric(15, 4),
+  KINDEREN double precision,
+  ZIEKTENKOSTEN double precision,
+  GEZINSHULP double precision,
+  WEEKEND double precision,
+  SCHOOL_CAT1 double precision,
+  SCHOOL_CAT2 double precision,
+  SCHOOL_CAT3 double precision,
+  SCHOOL_CAT4 double precision,
+  SCHOOL_CAT6 double precision,
+  SCHOOL_CAT7 double precision,
+  SCHOOL double precision,
   DR_SCHOLING numeric(15, 4));
 CREATE INDEX "Tot_Pga.db/Index_Totalen" ON "Tot_Pga.db" (ID);
 CREATE TABLE "B_Totalen.DB" (

@@ -201,6 +201,7 @@ Statement OdbcDatabase::Prepare(const std::string& sql, const std::string& what)
     auto found = statements_.find(sql);
     if (found == statements_.end()) {
         OdbcStatementText text = TranslateStatementText(sql, [this](const std::string& word) { return ResolveName(word); });
+        if (text.several) throw DatabaseError(FailureText(what, connection_, "meer dan een SQL-opdracht"));
         auto kept = std::make_unique<OdbcStatement>(*this, std::move(text), true, what);
         found = statements_.emplace(sql, std::move(kept)).first;
     }
@@ -362,7 +363,13 @@ void OdbcDatabase::Begin(std::optional<std::int64_t> scope)
     spoiltFrom_.reset();
     assigned_.assign(1, false);
     lockedScopes_.clear();
-    TakeLock(scope);
+    try {
+        TakeLock(scope);
+    } catch (...) {
+        // No Transaction holds the connection: it ends here.
+        Rollback();
+        throw;
+    }
 }
 
 void OdbcDatabase::Commit()
@@ -391,7 +398,12 @@ void OdbcDatabase::BeginPart(std::optional<std::int64_t> scope)
     ExecuteOrThrow("SAVEPOINT part", "beginnen van een transactie");
     ++depth_;
     assigned_.push_back(false);
-    TakeLock(scope);
+    try {
+        TakeLock(scope);
+    } catch (...) {
+        RollbackPart();
+        throw;
+    }
 }
 
 void OdbcDatabase::ReleasePart()

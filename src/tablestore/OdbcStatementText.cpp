@@ -128,6 +128,9 @@ OdbcStatementText TranslateStatementText(const std::string& sql, const NameResol
             if (found == out.names.end()) out.names.push_back(name);
             text += '?';
             i = end - 1;
+        } else if (c == ';') {
+            if (sql.find_first_not_of(" \t\r\n;", i) != std::string::npos) out.several = true;
+            text += c;
         } else if (c == '?') {
             out.markers.push_back(static_cast<int>(out.names.size()));
             out.names.emplace_back();

@@ -20,6 +20,7 @@ struct OdbcStatementText {
     std::vector<int> markers;        // for every "?" sent, its parameter (from 0)
     bool writes = false;             // an INSERT, UPDATE or DELETE
     std::string writtenTable;        // the table it writes, as the server spells it; empty: unknown
+    bool several = false;            // more than one statement
 };
 
 // resolve: the spelling of the table or column a double-quoted word names; nothing when it

@@ -53,29 +53,28 @@ std::shared_ptr<Database> Session::ForAlias(const std::string& alias)
     for (const char c : alias) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto& held = connections_->byAlias[key];
     if (auto existing = held.lock()) return existing;
+    // A server's connection the session keeps is held while anything else holds it too.
+    auto& server = connections_->servers[key];
+    if (server.connection && server.connection.use_count() > 1) return server.connection;
     const auto description = DescribeAlias(alias);
     if (!description) {
         throw DatabaseError("Database-alias '" + alias + "' is onbekend of het aliasbestand '" + aliasFile_ +
                             "' kan niet worden gelezen");
     }
-    std::shared_ptr<Database> opened;
-    if (description->type == "ODBC") {
-        auto& server = connections_->servers[key];
-        const bool same = server.connection && !server.connection->Broken() &&
-                          server.alias.connection == description->connection &&
-                          server.alias.passwordFile == description->passwordFile;
-        if (!same) {
-            server.connection.reset();
-            server.connection = std::make_shared<OdbcDatabase>(description->connection, AliasPassword(*description),
-                                                               networkControlDirectory_, busyTimeout_);
-            server.alias = *description;
-        }
-        opened = server.connection;
-    } else {
-        opened = ForDirectory(description->path);
+    if (description->type != "ODBC") {
+        auto opened = ForDirectory(description->path);
+        held = opened;
+        return opened;
     }
-    held = opened;
-    return opened;
+    const bool same = server.connection && !server.connection->Broken() &&
+                      server.alias.connection == description->connection && server.alias.passwordFile == description->passwordFile;
+    if (!same) {
+        server.connection.reset();
+        server.connection = std::make_shared<OdbcDatabase>(description->connection, AliasPassword(*description),
+                                                           networkControlDirectory_, busyTimeout_);
+        server.alias = *description;
+    }
+    return server.connection;
 }
 
 }  // namespace scholing

@@ -63,6 +63,7 @@ public:
 
     bool IsNull(int column) const { return prepared_->IsNull(column); }
     std::int64_t Integer(int column) const { return prepared_->Integer(column); }
+    double Real(int column) const { return prepared_->Real(column); }
     std::string Text(int column) const { return prepared_->Text(column); }
     // Null, or the value a field of the type holds: a whole number, money or text.
     FieldValue Value(int column, FieldType type) const;

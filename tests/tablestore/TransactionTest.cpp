@@ -12,6 +12,7 @@
 
 #include "base/Errors.h"
 #include "tablestore/Database.h"
+#include "tablestore/Session.h"
 #include "tablestore/StoreFixture.h"
 #include "TestSession.h"
 #include "tablestore/Transaction.h"
@@ -33,7 +34,7 @@ protected:
     }
     ~TransactionTest() override { TestSession().SetBusyTimeout(Session::DefaultBusyTimeout); }
 
-    std::shared_ptr<Database> Connection() const { return TestSession().ForDirectory(directory_); }
+    std::shared_ptr<Database> Connection() const { return TestSession().ForAlias(Alias); }
 
     // The current line's description changed and posted.
     static void Describe(Table& lines, const char* text)
@@ -157,6 +158,38 @@ TEST_F(TransactionTest, ALockHeldByAnotherProgramFailsTheBeginOrTheCommitAndWrit
     EXPECT_EQ(lines->State(), DataSetState::Edit) << "the change is back as typed";
     lines->Cancel();
     EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "eerste");
+}
+
+TEST_F(TransactionTest, ATransactionOfAnotherProgramOnTheHouseholdIsWaitedForThenReportedWithTheChangeKept)
+{
+    // The other program: a connection of its own, in a transaction on the same household.
+    Session other;
+    other.SetAliasFile(TestAliasFile());
+    auto otherConnection = other.ForAlias(Alias);
+    auto held = std::make_unique<Transaction>(otherConnection, 7);
+    TestSession().SetBusyTimeout(200);
+    auto lines = ExpenseLines();
+    lines->Open();
+    lines->Edit();
+    lines->FieldByName("OMSCHRIJVING").SetText("gewacht");
+    try {
+        Transaction transaction(Connection(), 7);
+        lines->Post();
+        transaction.Commit();
+        ADD_FAILURE() << "began under another program's transaction";
+    } catch (const StorageError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(DatabaseName()));
+        EXPECT_THAT(error.what(), HasSubstr("de database is vergrendeld door een ander programma"));
+    }
+    EXPECT_EQ(lines->State(), DataSetState::Edit) << "the change is kept as typed";
+    EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "gewacht");
+    held.reset();
+    {
+        Transaction transaction(Connection(), 7);
+        lines->Post();
+        transaction.Commit();
+    }
+    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("gewacht", "tweede"));
 }
 
 TEST_F(TransactionTest, ATransactionBegunInsideAnotherIsAPartOfIt)
