@@ -18,9 +18,9 @@ endif()
 # A PostgreSQL server of the build tree's own for the tests of the shared-database alias,
 # started once per ctest run and stopped at its end whatever happened; one that cannot start
 # fails its fixture, and with it every test that needs it. Durability is the server's own
-# business, not under test: it skips its syncs.
+# business, not under test: it skips its syncs; and nothing but the tests writes to it.
 set(SCHOLING_POSTGRES_DIR ${CMAKE_BINARY_DIR}/postgres)
-add_test(NAME postgres_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/postgres start ${SCHOLING_POSTGRES_DIR} -c fsync=off)
+add_test(NAME postgres_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/postgres start ${SCHOLING_POSTGRES_DIR} -c fsync=off -c autovacuum=off)
 add_test(NAME postgres_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/postgres stop ${SCHOLING_POSTGRES_DIR})
 set_tests_properties(postgres_start PROPERTIES FIXTURES_SETUP postgres)
 set_tests_properties(postgres_stop PROPERTIES FIXTURES_CLEANUP postgres)
@@ -35,9 +35,11 @@ endif()
 # executable. Natively each test case is a ctest entry of its own; under Wine the whole
 # executable is one entry. SERIAL runs its entries alone, for tests that send real input.
 # SERVER runs the cases of SERVER_FILTER (a GoogleTest filter, default all) once more against
-# the test server, as entries named "server.<case>" (under Wine "<name>_server").
+# the test server, as entries named "server.<case>" (under Wine "<name>_server"); the cases of
+# SERVER_ALONE (left out of a SERVER_FILTER that leaves cases out) run there while no other test
+# uses the server (they ask it whether anyone else wrote).
 function(scholing_test name)
-  cmake_parse_arguments(ARG "SERIAL;SERVER" "SERVER_FILTER" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;SERVER" "SERVER_FILTER" "SOURCES;DEPENDS;SERVER_ALONE" ${ARGN})
   if(NOT ARG_SERVER_FILTER)
     set(ARG_SERVER_FILTER "*")
   endif()
@@ -55,6 +57,9 @@ function(scholing_test name)
       add_test(NAME ${name}_server COMMAND ${name} --gtest_filter=${ARG_SERVER_FILTER})
       set_tests_properties(${name}_server PROPERTIES FIXTURES_REQUIRED "wine;postgres"
         ENVIRONMENT "SCHOLING_TEST_SERVER=${SCHOLING_POSTGRES_TEST_DIR}")
+      if(ARG_SERVER_ALONE)
+        set_tests_properties(${name}_server PROPERTIES RUN_SERIAL TRUE)
+      endif()
     endif()
   elseif(ARG_SERIAL)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
@@ -62,7 +67,14 @@ function(scholing_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
   if(ARG_SERVER AND NOT CMAKE_CROSSCOMPILING)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "server." TEST_FILTER ${ARG_SERVER_FILTER}
+    set(filter ${ARG_SERVER_FILTER})
+    foreach(alone ${ARG_SERVER_ALONE})
+      string(APPEND filter ":${alone}")
+      add_test(NAME server.${alone} COMMAND ${name} --gtest_filter=${alone})
+      set_tests_properties(server.${alone} PROPERTIES FIXTURES_REQUIRED postgres RUN_SERIAL TRUE
+        ENVIRONMENT "SCHOLING_TEST_SERVER=${SCHOLING_POSTGRES_TEST_DIR}")
+    endforeach()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "server." TEST_FILTER ${filter}
       PROPERTIES FIXTURES_REQUIRED postgres ENVIRONMENT "SCHOLING_TEST_SERVER=${SCHOLING_POSTGRES_TEST_DIR}")
   endif()
 endfunction()

@@ -220,7 +220,11 @@ public:
     std::function<void(Table&)> OnCalcFields;
 
     // Checks buffer, state, master link and calculated fields against each other; raises
-    // std::logic_error on any inconsistency. For tests.
+    // std::logic_error on any inconsistency. A Debug build checks this at the end of every
+    // change of state.
+    void CheckInvariants() const;
+    // The same, and the current row, the count and the ordinal against what is stored (when no
+    // other program writes). For tests.
     void CheckConsistency() const;
 
 private:
@@ -229,6 +233,7 @@ private:
     friend class DataSource;
     friend class MasterLink;
     friend class Transaction;
+    friend class StateChange;
 
     [[noreturn]] void Fail(const std::string& message) const;
     void CheckActive() const;
@@ -293,6 +298,7 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     const std::vector<FieldValue>* view_ = nullptr;  // the row a RowView shows
+    int changing_ = 0;                                // changes of state under way, nested
 };
 
 }  // namespace scholing
