@@ -33,22 +33,26 @@ endif()
 
 # scholing_test(name SOURCES ... DEPENDS ... [SERIAL] [SERVER [SERVER_FILTER filter]]): one test
 # executable. Natively each test case is a ctest entry of its own; under Wine the whole
-# executable is one entry. SERIAL runs its entries alone, for tests that send real input.
+# executable is one entry. PLAIN_FILTER leaves out of the plain run the cases that need the
+# server. SERIAL runs its entries alone, for tests that send real input.
 # SERVER runs the cases of SERVER_FILTER (a GoogleTest filter, default all) once more against
 # the test server, as entries named "server.<case>" (under Wine "<name>_server"); the cases of
 # SERVER_ALONE (left out of a SERVER_FILTER that leaves cases out) run there while no other test
 # uses the server (they ask it whether anyone else wrote).
 function(scholing_test name)
-  cmake_parse_arguments(ARG "SERIAL;SERVER" "SERVER_FILTER" "SOURCES;DEPENDS;SERVER_ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;SERVER" "SERVER_FILTER;PLAIN_FILTER" "SOURCES;DEPENDS;SERVER_ALONE" ${ARGN})
   if(NOT ARG_SERVER_FILTER)
     set(ARG_SERVER_FILTER "*")
+  endif()
+  if(NOT ARG_PLAIN_FILTER)
+    set(ARG_PLAIN_FILTER "*")
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   scholing_target_defaults(${name})
   if(CMAKE_CROSSCOMPILING)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=${ARG_PLAIN_FILTER})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
     if(ARG_SERIAL)
       set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
@@ -62,9 +66,9 @@ function(scholing_test name)
       endif()
     endif()
   elseif(ARG_SERIAL)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER ${ARG_PLAIN_FILTER} PROPERTIES RUN_SERIAL TRUE)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER ${ARG_PLAIN_FILTER})
   endif()
   if(ARG_SERVER AND NOT CMAKE_CROSSCOMPILING)
     set(filter ${ARG_SERVER_FILTER})

@@ -45,12 +45,22 @@ bool IsLinkFailure(const std::string& state)
     return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
 }
 
+bool Says(const std::string& message, const char* words)
+{
+    return message.find(words) != std::string::npos;
+}
+
 std::string Reason(const Diagnostic& diagnostic, bool connecting)
 {
     const std::string& state = diagnostic.state;
     const std::string server = ServerText(diagnostic.message);
-    if (state == "28000" || state == "28P01") return "gebruikersnaam of wachtwoord onjuist";
-    if (state == "3D000") return "de database bestaat niet";
+    // The driver reports a refused log-in as a failed connection, in the server's words.
+    if (state == "28000" || state == "28P01" || Says(diagnostic.message, "password authentication failed")) {
+        return "gebruikersnaam of wachtwoord onjuist";
+    }
+    if (state == "3D000" || (Says(diagnostic.message, "database \"") && Says(diagnostic.message, "does not exist"))) {
+        return "de database bestaat niet";
+    }
     if (IsLinkFailure(state)) {
         return connecting ? "de server is niet bereikbaar (" + server + ")" : "de verbinding met de server is verbroken";
     }
@@ -329,7 +339,9 @@ void OdbcDatabase::NoteFailureInTransaction()
 void OdbcDatabase::Fail(const std::string& what, SmallInt type, Handle handle)
 {
     const Diagnostic diagnostic = FirstDiagnostic(api_, type, handle);
-    if (IsLinkFailure(diagnostic.state)) broken_ = true;
+    ULen dead = 0;
+    api_.GetConnectAttr(dbc_, AttrConnectionDead, &dead, 0, nullptr);
+    if (IsLinkFailure(diagnostic.state) || dead == ConnectionDeadTrue) broken_ = true;
     NoteFailureInTransaction();
     ThrowFailure(FailureText(what, connection_, broken_ ? "de verbinding met de server is verbroken" : Reason(diagnostic, false)),
                  diagnostic.state);
