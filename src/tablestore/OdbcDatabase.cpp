@@ -296,6 +296,9 @@ std::optional<StoredTableInfo> OdbcDatabase::DescribeTable(const std::string& na
 
 std::optional<StoredIndexInfo> OdbcDatabase::DescribeIndex(const std::string& table, const std::string& name)
 {
+    const std::string key = table + '\n' + Lower(name);
+    const auto kept = indexes_.find(key);
+    if (kept != indexes_.end()) return kept->second;
     auto statement = Prepare(
         "SELECT ci.relname, a.attname FROM pg_index i JOIN pg_class ci ON ci.oid = i.indexrelid "
         "JOIN pg_class ct ON ct.oid = i.indrelid LEFT JOIN pg_attribute a ON a.attrelid = ct.oid AND a.attnum = i.indkey[0] "
@@ -303,9 +306,10 @@ std::optional<StoredIndexInfo> OdbcDatabase::DescribeIndex(const std::string& ta
         "lezen van tabel '" + table + "'");
     statement.Bind(":table", table);
     statement.Bind(":name", name);
-    if (!statement.Step()) return std::nullopt;
-    StoredIndexInfo index{statement.Text(0), statement.IsNull(1) ? std::string() : statement.Text(1)};
+    std::optional<StoredIndexInfo> index;
+    if (statement.Step()) index = StoredIndexInfo{statement.Text(0), statement.IsNull(1) ? std::string() : statement.Text(1)};
     statement.Run();
+    indexes_[key] = index;
     return index;
 }
 

@@ -102,6 +102,7 @@ private:
     std::map<std::string, std::string> names_;  // every table and column by its lower-case spelling
     bool namesRead_ = false;
     std::map<std::string, StoredTableInfo> tables_;  // the catalogue read, by lower-case name
+    std::map<std::string, std::optional<StoredIndexInfo>> indexes_;  // by "<table>\n<lower-case name>"
     int changes_ = 0;
     bool broken_ = false;
     std::int64_t roundTrips_ = 0;

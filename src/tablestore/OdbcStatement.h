@@ -32,6 +32,7 @@ public:
     std::string ParameterName(int index) const override;
     void BindAt(int index, const FieldValue& value) override;
     bool Step() override;
+    int ColumnCount() const override { return static_cast<int>(columns_.size()); }
     bool IsNull(int column) const override;
     std::int64_t Integer(int column) const override;
     double Real(int column) const override;

@@ -78,6 +78,11 @@ bool SqliteStatement::Step()
     database_.Fail(what_, code);
 }
 
+int SqliteStatement::ColumnCount() const
+{
+    return sqlite3_column_count(statement_);
+}
+
 bool SqliteStatement::IsNull(int column) const
 {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;

@@ -31,6 +31,8 @@ public:
     virtual void BindAt(int index, const FieldValue& value) = 0;
 
     virtual bool Step() = 0;
+    // Columns of the rows, once stepped.
+    virtual int ColumnCount() const = 0;
 
     virtual bool IsNull(int column) const = 0;
     virtual std::int64_t Integer(int column) const = 0;
@@ -60,6 +62,7 @@ public:
     bool Step() { return prepared_->Step(); }
     // Steps to the end.
     void Run();
+    int ColumnCount() const { return prepared_->ColumnCount(); }
 
     bool IsNull(int column) const { return prepared_->IsNull(column); }
     std::int64_t Integer(int column) const { return prepared_->Integer(column); }

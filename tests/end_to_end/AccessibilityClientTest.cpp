@@ -315,7 +315,7 @@ const std::vector<std::string> Overzicht = {
     "        text \"Af: vergoeding\"",
     "        edit \"Af: vergoeding\" = \"0\" read-only",
     "        text \"Af: drempel\"",
-    "        edit \"Af: drempel\" = \"500\"",
+    "        edit \"Af: drempel\" = \"500\" read-only",
     "        text \"Totaal studiekosten\"",
     "        edit \"Totaal studiekosten\" = \"1.450\" read-only",
     "        edit \"RichEdit1\" = \"Drempel normale studiekosten =     500\\nMax studiekosten                      = 15000\" read-only",
