@@ -5,7 +5,8 @@
 // the statements use the indexes, so the larger household should cost little more.
 //
 // The database is built once per run in a temporary directory (a few seconds). Counters:
-// first_paint_ms (creation to the first painted window) and return_ms (the whole call).
+// first_paint_ms (creation to the first painted window), return_ms (the whole call) and
+// round_trips (the statements, commits and rollbacks a call sends a server and waits for).
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +117,8 @@ void Report(benchmark::State& state, const CallTimes& sum, const char* label)
 {
     state.counters["first_paint_ms"] = benchmark::Counter(sum.firstPaint, benchmark::Counter::kAvgIterations);
     state.counters["return_ms"] = benchmark::Counter(sum.whole, benchmark::Counter::kAvgIterations);
+    // Every run has the same counters, as a table of them needs: none but a server's sends any.
+    state.counters["round_trips"] = 0;
     state.SetLabel(label);
 }
 

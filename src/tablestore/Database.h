@@ -9,7 +9,9 @@
 // - There are no open transactions between calls: every statement runs in autocommit, unless
 //   a Transaction holds the connection, and is reset when its use ends, so a write is stored
 //   when it returns (or when its transaction commits) and no lock is held.
-// - A statement that fails inside a transaction undoes only its own writes, as SQLite's do.
+// - A transaction never commits part of what failed in it: a statement that fails inside one
+//   either undoes only its own writes (SQLite) or spoils it, so that it can only roll back (a
+//   server).
 // - A write meeting another program's lock waits the session's busy timeout before it fails.
 // - Every failure raises a DatabaseError (a value refused) or a StorageError (everything
 //   else: the file, the server, a lock) with a Dutch message that names the file or the
@@ -61,7 +63,9 @@ class Database {
 public:
     // What a driver can do, for the record sets to ask.
     enum class Feature {
-        LastInsertId,  // LastInsertRowid gives a new row's identity; else INSERT ... RETURNING
+        // A write gives back the rows it wrote (RETURNING) in the same round trip; else
+        // LastInsertRowid gives a new row's identity, and a set reads a row it wrote anew.
+        Returning,
         IndexHints,    // "INDEXED BY" names the index a statement reads through
     };
 
@@ -93,7 +97,7 @@ public:
     // The table's index of that name, compared without regard to case.
     virtual std::optional<StoredIndexInfo> DescribeIndex(const std::string& table, const std::string& name) = 0;
 
-    // The identity of the row the last insert outside RETURNING stored (LastInsertId).
+    // The identity of the row the last insert stored, without Returning.
     virtual std::int64_t LastInsertRowid() const = 0;
     // Rows the last statement wrote.
     virtual int Changes() const = 0;

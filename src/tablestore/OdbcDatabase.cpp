@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "base/Errors.h"
+#include "base/IniText.h"
 #include "tablestore/ConnectionString.h"
 #include "tablestore/OdbcStatement.h"
 
@@ -17,12 +19,6 @@ namespace {
 // The first part of every advisory lock this driver takes, so that it meets no other
 // program's: "Sc".
 constexpr std::int64_t LockSpace = 0x5363LL << 32;
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The server's own words, without the driver's prefixes and its closing remark.
 std::string ServerText(const std::string& message)
@@ -103,7 +99,7 @@ std::string DriverConnectionString(const std::string& connection, const std::str
     std::vector<ConnectionAttribute> attributes;
     for (ConnectionAttribute& attribute : ParseConnectionString(connection)) {
         const std::string& key = attribute.key;
-        if (IsPasswordKey(key) || Lower(key) == "protocol" || Lower(key) == "commlog" || Lower(key) == "debug") continue;
+        if (IsPasswordKey(key) || SameName(key, "Protocol") || SameName(key, "CommLog") || SameName(key, "Debug")) continue;
         attributes.push_back(std::move(attribute));
     }
     attributes.push_back({"Protocol", "7.4-0"});
@@ -113,56 +109,23 @@ std::string DriverConnectionString(const std::string& connection, const std::str
     return FormatConnectionString(attributes);
 }
 
-StoredColumn::Kind KindOf(const std::string& type)
-{
-    if (type == "int2" || type == "int4" || type == "int8") return StoredColumn::Kind::Integer;
-    if (type == "text" || type == "varchar" || type == "bpchar") return StoredColumn::Kind::Text;
-    if (type == "float4" || type == "float8" || type == "numeric") return StoredColumn::Kind::Real;
-    return StoredColumn::Kind::Other;
-}
-
 }  // namespace
 
 OdbcDatabase::OdbcDatabase(const std::string& connection, const std::string& password, std::string networkControlDirectory,
                            int busyTimeoutMilliseconds)
     : Database(WithoutPassword(connection), std::move(networkControlDirectory)),
       api_(LoadedApi(WithoutPassword(connection))),
-      connection_(Path())
+      connection_(Path()),
+      driverString_(DriverConnectionString(connection, password)),
+      busyTimeout_(busyTimeoutMilliseconds)
 {
-    const std::string what = "openen van de database";
     if (!Succeeded(api_.AllocHandle(HandleEnv, nullptr, &env_))) {
-        throw StorageError(FailureText(what, connection_, "ODBC kan niet worden gestart"));
+        throw StorageError(FailureText("openen van de database", connection_, "ODBC kan niet worden gestart"));
     }
     api_.SetEnvAttr(env_, AttrOdbcVersion, reinterpret_cast<Pointer>(OvOdbc3), 0);
-    if (!Succeeded(api_.AllocHandle(HandleDbc, env_, &dbc_))) {
-        api_.FreeHandle(HandleEnv, env_);
-        throw StorageError(FailureText(what, connection_, "ODBC kan niet worden gestart"));
-    }
-    // A server that does not answer is given up on as a lock would be.
-    const auto loginSeconds = static_cast<ULen>(std::max(1, busyTimeoutMilliseconds / 1000));
-    api_.SetConnectAttr(dbc_, AttrLoginTimeout, reinterpret_cast<Pointer>(loginSeconds), 0);
-    std::string driverString = DriverConnectionString(connection, password);
-    const Return connected =
-        api_.DriverConnect(dbc_, nullptr, reinterpret_cast<Char*>(driverString.data()), static_cast<SmallInt>(driverString.size()),
-                           nullptr, 0, nullptr, DriverNoPrompt);
-    std::fill(driverString.begin(), driverString.end(), '\0');
-    if (!Succeeded(connected)) {
-        const Diagnostic diagnostic = FirstDiagnostic(api_, HandleDbc, dbc_);
-        api_.FreeHandle(HandleDbc, dbc_);
-        api_.FreeHandle(HandleEnv, env_);
-        ThrowFailure(FailureText(what, connection_, Reason(diagnostic, true)), diagnostic.state);
-    }
     try {
-        // The busy timeout of SQLite is the server's lock timeout. Set the way any value is:
-        // SET takes no parameter, so the number goes through set_config.
-        auto timeout = Prepare("SELECT set_config('lock_timeout', :ms, false)", what);
-        timeout.Bind(":ms", std::to_string(busyTimeoutMilliseconds) + "ms");
-        timeout.Run();
-        seen_ = ReadSnapshot();
+        Connect();
     } catch (...) {
-        statements_.clear();
-        api_.Disconnect(dbc_);
-        api_.FreeHandle(HandleDbc, dbc_);
         api_.FreeHandle(HandleEnv, env_);
         throw;
     }
@@ -170,44 +133,90 @@ OdbcDatabase::OdbcDatabase(const std::string& connection, const std::string& pas
 
 OdbcDatabase::~OdbcDatabase()
 {
+    std::fill(driverString_.begin(), driverString_.end(), '\0');
+    Disconnect();
+    api_.FreeHandle(HandleEnv, env_);
+}
+
+void OdbcDatabase::Connect()
+{
+    const std::string what = "openen van de database";
+    if (!Succeeded(api_.AllocHandle(HandleDbc, env_, &dbc_))) {
+        dbc_ = nullptr;
+        throw StorageError(FailureText(what, connection_, "ODBC kan niet worden gestart"));
+    }
+    // A server that does not answer is given up on as a lock would be.
+    const auto loginSeconds = static_cast<ULen>(std::max(1, busyTimeout_ / 1000));
+    api_.SetConnectAttr(dbc_, AttrLoginTimeout, reinterpret_cast<Pointer>(loginSeconds), 0);
+    std::string driverString = driverString_;
+    const Return connected =
+        api_.DriverConnect(dbc_, nullptr, reinterpret_cast<Char*>(driverString.data()), static_cast<SmallInt>(driverString.size()),
+                           nullptr, 0, nullptr, DriverNoPrompt);
+    std::fill(driverString.begin(), driverString.end(), '\0');
+    if (!Succeeded(connected)) {
+        const Diagnostic diagnostic = FirstDiagnostic(api_, HandleDbc, dbc_);
+        api_.FreeHandle(HandleDbc, dbc_);
+        dbc_ = nullptr;
+        ThrowFailure(FailureText(what, connection_, Reason(diagnostic, true)), diagnostic.state);
+    }
+    try {
+        // The busy timeout of SQLite is the server's lock timeout. Set the way any value is:
+        // SET takes no parameter, so the number goes through set_config.
+        auto timeout = Prepare("SELECT set_config('lock_timeout', :ms, false)", what);
+        timeout.Bind(":ms", std::to_string(busyTimeout_) + "ms");
+        timeout.Run();
+        seen_ = ReadSnapshot();
+        ownIds_ = 0;
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+void OdbcDatabase::Disconnect() noexcept
+{
     statements_.clear();
+    if (!dbc_) return;
     if (InTransaction()) api_.EndTran(HandleDbc, dbc_, odbc::Rollback);
     api_.Disconnect(dbc_);
     api_.FreeHandle(HandleDbc, dbc_);
-    api_.FreeHandle(HandleEnv, env_);
+    dbc_ = nullptr;
+}
+
+void OdbcDatabase::ReconnectWhenBroken()
+{
+    // Only between transactions, and while no statement of the broken link is in use.
+    if (!broken_ || InTransaction()) return;
+    for (const auto& entry : statements_) {
+        if (entry.second->InUse()) return;
+    }
+    Disconnect();
+    broken_ = false;
+    try {
+        Connect();
+    } catch (...) {
+        broken_ = true;  // tried again at the next statement
+        throw;
+    }
+    // What the sets keep may be older than what the server holds now.
+    NoteUnplacedChanges(1);
+    reconnected_ = true;
 }
 
 bool OdbcDatabase::HasFeature(Feature feature) const
 {
     switch (feature) {
-    case Feature::LastInsertId:
+    case Feature::Returning:
+        return true;
     case Feature::IndexHints:
         return false;
     }
     return false;
 }
 
-std::optional<std::string> OdbcDatabase::ResolveName(const std::string& word)
-{
-    if (!namesRead_) {
-        // Every name of the schema at once: one round trip per connection.
-        namesRead_ = true;
-        auto statement = Prepare("SELECT c.relname FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
-                                 "UNION SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                                 "WHERE c.relnamespace = current_schema()::regnamespace AND a.attnum > 0",
-                                 "lezen van de database");
-        while (statement.Step()) {
-            const std::string name = statement.Text(0);
-            names_.emplace(Lower(name), name);
-        }
-    }
-    const auto found = names_.find(Lower(word));
-    if (found == names_.end()) return std::nullopt;
-    return found->second;
-}
-
 Statement OdbcDatabase::Prepare(const std::string& sql, const std::string& what)
 {
+    ReconnectWhenBroken();
     auto found = statements_.find(sql);
     if (found == statements_.end()) {
         OdbcStatementText text = TranslateStatementText(sql, [this](const std::string& word) { return ResolveName(word); });
@@ -228,6 +237,7 @@ Statement OdbcDatabase::Prepare(const std::string& sql, const std::string& what)
 
 void OdbcDatabase::Execute(const std::string& sql, const std::string& what)
 {
+    ReconnectWhenBroken();
     // A fixed text without parameters goes as it is, several statements in one.
     Handle statement = nullptr;
     if (!Succeeded(api_.AllocHandle(HandleStmt, dbc_, &statement))) Fail(what, HandleDbc, dbc_);
@@ -251,66 +261,6 @@ void OdbcDatabase::ExecuteOrThrow(const std::string& sql, const std::string& wha
 {
     auto statement = Prepare(sql, what);
     statement.Run();
-}
-
-std::optional<StoredTableInfo> OdbcDatabase::DescribeTable(const std::string& name)
-{
-    const auto kept = tables_.find(Lower(name));
-    if (kept != tables_.end()) return kept->second;
-    const std::string what = "lezen van tabel '" + name + "'";
-    StoredTableInfo table;
-    {
-        // The table, its columns in order and which one alone is its integer primary key.
-        auto statement = Prepare(
-            "SELECT c.relname, a.attname, t.typname, EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND "
-            "i.indisprimary AND i.indnatts = 1 AND i.indkey[0] = a.attnum), a.atthasdef OR a.attidentity <> '' "
-            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-            "JOIN pg_type t ON t.oid = a.atttypid "
-            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower(:name) "
-            "ORDER BY c.relname, a.attnum",
-            what);
-        statement.Bind(":name", name);
-        while (statement.Step()) {
-            const std::string relation = statement.Text(0);
-            if (!table.name.empty() && relation != table.name) break;  // two spellings: the first
-            table.name = relation;
-            StoredColumn column{statement.Text(1), KindOf(statement.Text(2)), false, false};
-            column.key = statement.Text(3) == "1" && column.kind == StoredColumn::Kind::Integer;
-            column.generated = column.key && statement.Text(4) == "1";
-            table.columns.push_back(std::move(column));
-        }
-    }
-    if (table.name.empty()) return std::nullopt;
-    const auto key = std::find_if(table.columns.begin(), table.columns.end(), [](const StoredColumn& c) { return c.key; });
-    if (key != table.columns.end()) {
-        std::string quoted = "\"" + key->name + "\"";
-        table.identity = {quoted, quoted, ":r", true};
-    } else {
-        // Without a key, the row's place in the table: it moves when the row is written.
-        table.identity = {"((ctid::text::point)[0]::bigint * 65536 + (ctid::text::point)[1]::bigint)", "ctid",
-                          "('(' || (:r / 65536) || ',' || (:r % 65536) || ')')::tid", false};
-    }
-    tables_[Lower(name)] = table;
-    return table;
-}
-
-std::optional<StoredIndexInfo> OdbcDatabase::DescribeIndex(const std::string& table, const std::string& name)
-{
-    const std::string key = table + '\n' + Lower(name);
-    const auto kept = indexes_.find(key);
-    if (kept != indexes_.end()) return kept->second;
-    auto statement = Prepare(
-        "SELECT ci.relname, a.attname FROM pg_index i JOIN pg_class ci ON ci.oid = i.indexrelid "
-        "JOIN pg_class ct ON ct.oid = i.indrelid LEFT JOIN pg_attribute a ON a.attrelid = ct.oid AND a.attnum = i.indkey[0] "
-        "WHERE ct.relnamespace = current_schema()::regnamespace AND ct.relname = :table AND lower(ci.relname) = lower(:name)",
-        "lezen van tabel '" + table + "'");
-    statement.Bind(":table", table);
-    statement.Bind(":name", name);
-    std::optional<StoredIndexInfo> index;
-    if (statement.Step()) index = StoredIndexInfo{statement.Text(0), statement.IsNull(1) ? std::string() : statement.Text(1)};
-    statement.Run();
-    indexes_[key] = index;
-    return index;
 }
 
 void OdbcDatabase::NoteWrite(const std::string& table, std::int64_t rows)
@@ -370,10 +320,10 @@ void OdbcDatabase::TakeLock(std::optional<std::int64_t> scope)
 
 void OdbcDatabase::Begin(std::optional<std::int64_t> scope)
 {
-    if (broken_) {
-        throw StorageError(FailureText("beginnen van een transactie", connection_, "de verbinding met de server is verbroken"));
-    }
+    ReconnectWhenBroken();
     SetAutocommit(false);
+    // The driver sends BEGIN, and waits for it, before the transaction's first statement.
+    NoteExecution();
     inTransaction_ = true;
     depth_ = 0;
     spoiltFrom_.reset();
@@ -475,7 +425,8 @@ bool OdbcDatabase::OtherWritersSinceLastTime()
     // and the first one not yet ended has moved on by them alone unless another session took
     // one, and those running then are still running unless another session ended one.
     const Snapshot now = ReadSnapshot();
-    const bool others = now.xmax != seen_.xmax + ownIds_ || now.running != seen_.running;
+    const bool others =
+        std::exchange(reconnected_, false) || now.xmax != seen_.xmax + ownIds_ || now.running != seen_.running;
     seen_ = now;
     ownIds_ = 0;
     return others;

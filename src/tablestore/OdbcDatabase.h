@@ -22,8 +22,10 @@
 //   took, or one that ended, since the last look. The connection's own writes are counted out;
 //   a write it cannot count, or another household's, is noticed too (a change too many, never
 //   one too few). One short query.
-// - A connection that broke (the server stopped, the network gone) says so in every message
-//   until it is opened anew; the session then opens another.
+// - A connection that broke (the server stopped, the network gone) says so in the message of
+//   the statement that met it, and is made anew at the next statement outside a transaction;
+//   until the server answers again, every statement says it cannot be reached. What the sets
+//   keep then counts as changed.
 
 #include <cstdint>
 #include <map>
@@ -49,7 +51,7 @@ public:
     ~OdbcDatabase() override;
 
     const std::string& Connection() const { return connection_; }
-    // The link to the server broke: every statement fails until a new connection is made.
+    // The link to the server broke and is not made anew yet.
     bool Broken() const { return broken_; }
     // Statements sent to the server and waited for (executions, commits and rollbacks), since
     // the connection was made: a measure of round trips.
@@ -93,9 +95,14 @@ private:
     };
     Snapshot ReadSnapshot();
     void SetAutocommit(bool on);
+    void Connect();
+    void Disconnect() noexcept;
+    void ReconnectWhenBroken();
 
     const odbc::Api& api_;
-    std::string connection_;  // without the password
+    std::string connection_;    // without the password
+    std::string driverString_;  // with it, for the driver only; wiped when the connection goes
+    int busyTimeout_;
     odbc::Handle env_ = nullptr;
     odbc::Handle dbc_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<OdbcStatement>> statements_;  // by SQL text
@@ -105,6 +112,7 @@ private:
     std::map<std::string, std::optional<StoredIndexInfo>> indexes_;  // by "<table>\n<lower-case name>"
     int changes_ = 0;
     bool broken_ = false;
+    bool reconnected_ = false;  // since the last look for other writers
     std::int64_t roundTrips_ = 0;
 
     // Bookkeeping of the transaction that holds the connection.

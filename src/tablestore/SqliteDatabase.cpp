@@ -140,8 +140,10 @@ std::string SqliteDatabase::FullName() const
 
 bool SqliteDatabase::HasFeature(Feature feature) const
 {
+    // A write costs no round trip here; its statements stay as they are.
     switch (feature) {
-    case Feature::LastInsertId:
+    case Feature::Returning:
+        return false;
     case Feature::IndexHints:
         return true;
     }

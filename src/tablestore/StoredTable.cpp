@@ -110,9 +110,9 @@ void StoredTable::SetOrder(const std::string& indexName)
         }
     }
 
-    select_ = "SELECT " + identity_.select + ", " + (sortColumn_.empty() ? std::string("NULL") : Quoted(sortColumn_));
-    for (const Column& column : columns_) select_ += ", " + Quoted(column.name);
-    select_ += " FROM " + Quoted(sqlName_);
+    returned_ = identity_.select + ", " + (sortColumn_.empty() ? std::string("NULL") : Quoted(sortColumn_));
+    for (const Column& column : columns_) returned_ += ", " + Quoted(column.name);
+    select_ = "SELECT " + returned_ + " FROM " + Quoted(sqlName_);
     MakeTexts();
 }
 
@@ -310,18 +310,19 @@ std::int64_t StoredTable::Insert(const std::vector<FieldValue>& values, const st
         names += (names.empty() ? "" : ", ") + Quoted(column.name);
         parameters += parameters.empty() ? "?" : ", ?";
     }
-    const bool lastInsertId = database_.HasFeature(Database::Feature::LastInsertId);
+    written_.reset();
+    const bool returning = database_.HasFeature(Database::Feature::Returning);
     const std::string sql = "INSERT INTO " + Quoted(sqlName_) +
                             (bound.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + parameters + ")") +
-                            (lastInsertId ? std::string() : " RETURNING " + identity_.select);
+                            (returning ? " RETURNING " + returned_ : std::string());
     auto statement = database_.Prepare(sql, writeContext_);
     for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 1, *bound[i]);
-    if (!lastInsertId) {
+    if (returning) {
         // A server commits the row with the statement, or not at all.
-        if (!statement.Step()) throw StorageError("Fout bij " + writeContext_ + ": de rij is niet opgeslagen");
-        const std::int64_t rowid = statement.Integer(0);
-        statement.Run();
-        return rowid;
+        auto rows = Read(statement, 1);
+        if (rows.empty()) throw StorageError("Fout bij " + writeContext_ + ": de rij is niet opgeslagen");
+        written_ = std::move(rows.front());
+        return written_->rowid;
     }
     const std::int64_t before = database_.LastInsertRowid();
     try {
@@ -370,22 +371,29 @@ std::optional<std::int64_t> StoredTable::Update(std::int64_t rowid, const std::v
         bound.push_back(&values[column.field]);
         settings += (settings.empty() ? "" : ", ") + Quoted(column.name) + " = ?";
     }
+    written_.reset();
     if (bound.empty()) return rowid;
+    // Only a driver that gives the row back may give it another identity (a row's place).
+    const bool returning = database_.HasFeature(Database::Feature::Returning);
     auto statement = database_.Prepare("UPDATE " + Quoted(sqlName_) + " SET " + settings + " WHERE " + identity_.order +
-                                           " = " + identity_.value +
-                                           (identity_.stable ? std::string() : " RETURNING " + identity_.select),
+                                           " = " + identity_.value + (returning ? " RETURNING " + returned_ : std::string()),
                                        writeContext_);
     for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 1, *bound[i]);
     statement.Bind(":r", rowid);
-    if (!identity_.stable) {
-        if (!statement.Step()) return std::nullopt;
-        const std::int64_t moved = statement.Integer(0);
-        statement.Run();
-        return moved;
+    if (returning) {
+        auto rows = Read(statement, 1);
+        if (rows.empty()) return std::nullopt;
+        written_ = std::move(rows.front());
+        return written_->rowid;
     }
     statement.Run();
     if (database_.Changes() == 0) return std::nullopt;
     return rowid;
+}
+
+bool StoredTable::InRestriction(const StoredRow& row) const
+{
+    return !restrictionField_ || row.values[*restrictionField_] == restrictionValue_;
 }
 
 void StoredTable::Delete(std::int64_t rowid)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tablestore/Database.h"
@@ -72,6 +73,10 @@ public:
     std::optional<std::int64_t> Update(std::int64_t rowid, const std::vector<FieldValue>& values,
                                        const std::vector<bool>& assigned);
     void Delete(std::int64_t rowid);
+    // The row the last Insert or Update wrote, as stored, when the driver gave it back; once.
+    std::optional<StoredRow> TakeWrittenRow() { return std::exchange(written_, std::nullopt); }
+    // Whether the row belongs to the set's restriction.
+    bool InRestriction(const StoredRow& row) const;
     // Whether the row is stored with the assigned fields' values: after a commit that failed,
     // whether it took effect all the same. False too when that cannot be read.
     bool Holds(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned);
@@ -113,6 +118,8 @@ private:
     std::optional<std::size_t> restrictionField_;
     FieldValue restrictionValue_;
     std::string select_;       // the column list and table
+    std::string returned_;     // the column list a write gives back
+    std::optional<StoredRow> written_;  // by the last write, when the driver gave it back
     bool byRowid_ = true;      // the identity alone orders the rows of the set
     Texts texts_;              // made when the order or the restriction's field changes
     std::string readContext_;  // "lezen van tabel '...'"

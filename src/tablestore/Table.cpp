@@ -354,7 +354,12 @@ void Table::Post()
     // set half posted (a second post would store it twice). The post ends on the row as
     // written, then raises.
     try {
-        cursor_->Settle(written);
+        // A row the driver gave back is not read again.
+        if (auto stored = stored_->TakeWrittenRow(); stored && stored_->InRestriction(*stored)) {
+            cursor_->SettleOn(std::move(*stored));
+        } else {
+            cursor_->Settle(written);
+        }
     } catch (...) {
         written.values = buffer_;
         cursor_->Place(std::move(written));

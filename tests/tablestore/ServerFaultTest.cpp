@@ -86,7 +86,7 @@ TEST_F(ServerFaultTest, AWrongPasswordOrAServerNotThereIsToldNamingTheServerNeve
     }
 }
 
-TEST_F(ServerFaultTest, AServerThatGoesAwayFailsThePostKeepsTheLineAndANewConnectionStoresIt)
+TEST_F(ServerFaultTest, AServerThatGoesAwayFailsThePostKeepsTheLineAndTheNextTryStoresIt)
 {
     AddTaxpayer(7, "Jansen");
     auto lines = ExpenseLines();
@@ -107,17 +107,12 @@ TEST_F(ServerFaultTest, AServerThatGoesAwayFailsThePostKeepsTheLineAndANewConnec
     EXPECT_THAT(told, HasSubstr(DatabaseName()));
     EXPECT_EQ(lines->State(), DataSetState::Insert) << "the line is kept as typed";
     EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "getypt");
-    // Every statement says the same until the set is opened anew, on a new connection.
-    EXPECT_THROW(lines->Post(), StorageError);
     EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\""), ::testing::IsEmpty());
-    lines->Cancel();
-    lines->Close();
-    lines->Open();
-    lines->Append();
-    lines->FieldByName("ID").SetInteger(7);
-    lines->FieldByName("OMSCHRIJVING").SetText("getypt");
+    // The server is back: the next try makes a connection anew and stores the line once.
     lines->Post();
+    EXPECT_EQ(lines->State(), DataSetState::Browse);
     EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\""), ::testing::ElementsAre("getypt"));
+    lines->Close();
 }
 
 }  // namespace
