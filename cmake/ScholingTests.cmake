@@ -3,11 +3,17 @@
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The shipping builds optimise the product, not what drives its tests.
+set(SCHOLING_TEST_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-O0>)
+foreach(target gtest gtest_main gmock gmock_main)
+  target_compile_options(${target} PRIVATE ${SCHOLING_TEST_OPTIMISATION})
+endforeach()
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
-  # Every Windows test runs under Wine in a prefix of its own inside the build tree. The
-  # fixtures start and stop the prefix's server once per ctest run: every Wine start costs time.
-  set(SCHOLING_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+  # Every Windows test runs under Wine in a prefix of the suite's own, which the shipping
+  # build's tree takes from the Debug tree: making one costs seconds. The fixtures start and
+  # stop the prefix's server once per ctest run: every Wine start costs time.
+  set(SCHOLING_WINE_DIR ${CMAKE_BINARY_DIR}/wine CACHE PATH "The folder of the Wine prefix the Windows tests run in")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine run ${SCHOLING_WINE_DIR})
   add_test(NAME wine_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine start ${SCHOLING_WINE_DIR})
   add_test(NAME wine_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine stop ${SCHOLING_WINE_DIR})
@@ -31,16 +37,21 @@ else()
   set(SCHOLING_POSTGRES_TEST_DIR ${SCHOLING_POSTGRES_DIR})
 endif()
 
-# scholing_test(name SOURCES ... DEPENDS ... [SERIAL] [SERVER [SERVER_FILTER filter]]): one test
-# executable. Natively each test case is a ctest entry of its own; under Wine the whole
-# executable is one entry. PLAIN_FILTER leaves out of the plain run the cases that need the
-# server. SERIAL runs its entries alone, for tests that send real input.
+# scholing_test(name SOURCES ... DEPENDS ... [SERIAL] [WINDOWS] [SEPARATE] [PLAIN_FILTER filter]
+# [SERVER [SERVER_FILTER filter] [SERVER_ALONE case...]]): one test executable. Natively each
+# test case is a ctest entry of its own; under Wine the whole executable is one entry, and the
+# entries run side by side. SERIAL runs its entries alone, for tests that send real input.
+# WINDOWS marks a program that opens real windows under Wine, where such programs take turns:
+# they share one display and its focus. The files of a program compile as one unit, which saves
+# a quarter of a tree's compile time; SEPARATE compiles them one by one, for a program whose
+# files define helpers of the same name. PLAIN_FILTER leaves out of the plain run the cases that
+# need the server.
 # SERVER runs the cases of SERVER_FILTER (a GoogleTest filter, default all) once more against
 # the test server, as entries named "server.<case>" (under Wine "<name>_server"); the cases of
 # SERVER_ALONE (left out of a SERVER_FILTER that leaves cases out) run there while no other test
 # uses the server (they ask it whether anyone else wrote).
 function(scholing_test name)
-  cmake_parse_arguments(ARG "SERIAL;SERVER" "SERVER_FILTER;PLAIN_FILTER" "SOURCES;DEPENDS;SERVER_ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;WINDOWS;SEPARATE;SERVER" "SERVER_FILTER;PLAIN_FILTER" "SOURCES;DEPENDS;SERVER_ALONE" ${ARGN})
   if(NOT ARG_SERVER_FILTER)
     set(ARG_SERVER_FILTER "*")
   endif()
@@ -51,11 +62,18 @@ function(scholing_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   scholing_target_defaults(${name})
+  target_compile_options(${name} PRIVATE ${SCHOLING_TEST_OPTIMISATION})
+  if(NOT ARG_SEPARATE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name} --gtest_filter=${ARG_PLAIN_FILTER})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
     if(ARG_SERIAL)
       set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+    if(ARG_WINDOWS)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_display)
     endif()
     if(ARG_SERVER)
       add_test(NAME ${name}_server COMMAND ${name} --gtest_filter=${ARG_SERVER_FILTER})
@@ -63,6 +81,9 @@ function(scholing_test name)
         ENVIRONMENT "SCHOLING_TEST_SERVER=${SCHOLING_POSTGRES_TEST_DIR}")
       if(ARG_SERVER_ALONE)
         set_tests_properties(${name}_server PROPERTIES RUN_SERIAL TRUE)
+      endif()
+      if(ARG_WINDOWS)
+        set_tests_properties(${name}_server PROPERTIES RESOURCE_LOCK wine_display)
       endif()
     endif()
   elseif(ARG_SERIAL)

@@ -15,7 +15,10 @@
 #include <string>
 
 #ifdef _WIN32
-#include <windows.h>
+// The kernel's part only: this header joins other files in one unit, whose names the
+// windowing headers' macros (DrawText) would rename.
+#include <windef.h>
+#include <winbase.h>
 
 #include <future>
 #else

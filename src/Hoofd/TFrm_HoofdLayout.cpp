@@ -22,6 +22,8 @@ void TFrm_Hoofd::GTDBForm1GTOnResize(Form&)
     // The design leaves them a few pixels short of the page's edge, which stretching widens.
     for (Panel* panel : {&Panel_Info, &Panel_Overzicht2})
         panel->SetWidth(SheetFreeWidth(panel->Left(), TabSheet_Overzicht.Width()));
+    Panel_Aandeel.SetWidth(SheetFreeWidth(Panel_Aandeel.Left(), TabSheet_Aandeel.Width()));
+    Memo_Scholing.SetWidth(SheetFreeWidth(Memo_Scholing.Left(), TabSheet_Scholing.Width()));
     Panel_Aandeel.SetHeight(SheetFreeHeight(0, TabSheet_Aandeel.Height(), StatusBar_Aandeel.Height()));
 }
 

@@ -141,6 +141,15 @@ TEST_F(ClosingPathsTest, ThePartnersCallStampsOnlyTheLinesItChanged)
             EXPECT_EQ(Stored("B_Totalen.DB", "PGA_SCHOLING"), typing.partnerShare);
             EXPECT_TRUE(backend.MessageBoxes().empty()) << MessageTexts().front();
 
+            // A drag of the window runs the steps of a system command, and stamps nothing either.
+            if (std::string(typing.aangever) == "1") {
+                Open(2);
+                Native().SystemCommandRequested(SystemCommand::Move);
+                EXPECT_EQ(household.Text("SELECT AANGEVER FROM \"Pga_Scholings.db\""), "1") << "after a drag";
+                window.reset();
+                dataModule.CloseTables();
+            }
+
             // The taxpayer's own call finds the line where the partner's call left it.
             dataModule.SetTotalsUpToDate(false);
             Call(1, {}, WaysOut().front());

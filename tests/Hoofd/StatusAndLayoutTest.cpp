@@ -160,9 +160,16 @@ TEST_F(StatusAndLayoutTest, FromTheStartThePagesFillTheirRoomWhateverTheStoredTa
         EXPECT_EQ(w.Panel_Overzicht1.FormRect().bottom, w.StatusBar_Overzicht.FormRect().top);
         EXPECT_EQ(w.Panel_Overzicht2.Height(), w.Panel_Overzicht1.Height());
         EXPECT_GE(w.Panel_Aandeel.FormRect().bottom, w.StatusBar_Aandeel.FormRect().top);
-        for (const Panel* panel : {&w.Panel_Info, &w.Panel_Overzicht2})
-            EXPECT_EQ(panel->FormRect().right, w.StatusBar_Overzicht.FormRect().right)
-                << panel->Name() << " reaches the page's right edge";
+        const struct {
+            const Control& control;
+            const Control& bar;
+        } rightEdges[] = {{w.Panel_Info, w.StatusBar_Overzicht},
+                          {w.Panel_Overzicht2, w.StatusBar_Overzicht},
+                          {w.Panel_Aandeel, w.StatusBar_Aandeel},
+                          {w.Memo_Scholing, w.StatusBar_Scholing}};
+        for (const auto& edge : rightEdges)
+            EXPECT_EQ(edge.control.FormRect().right, edge.bar.FormRect().right)
+                << edge.control.Name() << " reaches the page's right edge";
         window.reset();
         dataModule.CloseTables();
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -217,7 +219,11 @@ void DesktopSession::StartCall()
             return window_ != None;
         },
         20s);
-    ASSERT_TRUE(shown) << "the call's window does not show";
+    if (!shown) {
+        std::ifstream output(Directory() + "/host-output.txt");
+        const std::string said((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+        FAIL() << "the call's window does not show; the host said: " << said;
+    }
 }
 
 int DesktopSession::WaitForCall(std::chrono::milliseconds time)

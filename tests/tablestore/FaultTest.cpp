@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "base/Errors.h"
 #include "tablestore/AliasRegistry.h"
@@ -127,25 +133,54 @@ TEST_F(FaultTest, ATruncatedFileFailsNamingItWithoutACrash)
     EXPECT_EQ(Contents(DatabaseFile()), truncated) << "the store never repairs or rewrites a file";
 }
 
+#ifndef _WIN32
+// Root may write any file: then the part runs in a child as the unprivileged user "nobody",
+// whose failures print as they happen and end it with status 1. Not on Windows: Wine, run as
+// root, writes read-only files too, and a Windows program cannot turn into another user.
+void AsUnprivilegedUser(const std::function<void()>& part)
+{
+    constexpr uid_t Nobody = 65534;
+    if (geteuid() != 0) return part();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0) std::_Exit(2);
+        try {
+            part();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "unexpected " << error.what();
+        }
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child's status " << status;
+}
+
 TEST_F(FaultTest, AReadOnlyFileReadsButRefusesPostsNamingIt)
 {
     AddLine(7, "1", "bewaard", 10);
     fs::permissions(DatabaseFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (std::ofstream(DatabaseFile(), std::ios::binary | std::ios::app)) {
-        GTEST_SKIP() << "this user may write read-only files";
-    }
-    auto lines = ExpenseLines();
-    lines->Open();
-    EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "bewaard");
-    lines->Edit();
-    lines->FieldByName("OMSCHRIJVING").SetText("gewijzigd");
-    ExpectFileError([&] { lines->Post(); }, DatabaseFile());
-    EXPECT_EQ(lines->State(), DataSetState::Edit);
-    EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "gewijzigd");
-    lines->Cancel();
-    lines->Close();
+    fs::permissions(directory_, fs::perms::all);
+    AsUnprivilegedUser([&] {
+        ASSERT_FALSE(std::ofstream(DatabaseFile(), std::ios::binary | std::ios::app))
+            << "this user may write read-only files";
+        auto lines = ExpenseLines();
+        lines->Open();
+        EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "bewaard");
+        lines->Edit();
+        lines->FieldByName("OMSCHRIJVING").SetText("gewijzigd");
+        ExpectFileError([&] { lines->Post(); }, DatabaseFile());
+        EXPECT_EQ(lines->State(), DataSetState::Edit);
+        EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "gewijzigd");
+        lines->Cancel();
+        lines->Close();
+    });
     EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\""), ElementsAre("bewaard"));
 }
+#endif
 
 TEST_F(FaultTest, APostMeetingALockFailsKeepsTheRowPendingAndSucceedsLater)
 {
