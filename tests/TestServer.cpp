@@ -59,7 +59,7 @@ std::string WithDatabase(const std::string& database)
 
 std::shared_ptr<Database> Connect(const std::string& connection)
 {
-    return std::make_shared<OdbcDatabase>(connection, FirstLine(ServerDatabase::PasswordFile()), std::string(),
+    return std::make_shared<OdbcDatabase>(connection, ServerDatabase::Password(), std::string(),
                                           Session::DefaultBusyTimeout);
 }
 
@@ -73,6 +73,11 @@ bool OnServer()
 std::string ServerDatabase::PasswordFile()
 {
     return FileIn("password");
+}
+
+std::string ServerDatabase::Password()
+{
+    return FirstLine(PasswordFile());
 }
 
 ServerDatabase::ServerDatabase(bool withSchema)

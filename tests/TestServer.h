@@ -25,9 +25,11 @@ public:
     ServerDatabase(const ServerDatabase&) = delete;
     ServerDatabase& operator=(const ServerDatabase&) = delete;
 
-    // Its ODBC connection string, without the password, and the file that holds the password.
+    // Its ODBC connection string, without the password, the file that holds the password, and
+    // the password, for tests that look for it where it must not be.
     const std::string& Connection() const { return connection_; }
     static std::string PasswordFile();
+    static std::string Password();
     const std::string& Name() const { return name_; }
 
     // Statements of the test's own, several in one text; values in the text.

@@ -100,8 +100,9 @@ void OdbcStatement::Execute()
     }
     database_.NoteExecution();
     const Return executed = api.Execute(handle_);
-    if (!Succeeded(executed) && executed != NoData) database_.Fail(what_, HandleStmt, handle_);
+    // Closed at the end of its use even when it failed: the driver keeps its result till then.
     executed_ = true;
+    if (!Succeeded(executed) && executed != NoData) database_.Fail(what_, HandleStmt, handle_);
     SmallInt count = 0;
     api.NumResultCols(handle_, &count);
     columns_.clear();

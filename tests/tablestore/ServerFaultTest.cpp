@@ -36,14 +36,6 @@ protected:
         return FormatConnectionString(attributes);
     }
 
-    static std::string Password()
-    {
-        std::ifstream file(test::ServerDatabase::PasswordFile());
-        std::string password;
-        std::getline(file, password);
-        return password;
-    }
-
     // What opening the lines through an alias of that connection and password says.
     std::string OpenFailure(const std::string& connection, const std::string& password)
     {
@@ -64,7 +56,7 @@ protected:
 
 TEST_F(ServerFaultTest, AWrongPasswordOrAServerNotThereIsToldNamingTheServerNeverThePassword)
 {
-    const std::string password = Password();
+    const std::string password = test::ServerDatabase::Password();
     const struct {
         const char* what;
         std::string connection;
