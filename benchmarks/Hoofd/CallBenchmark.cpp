@@ -122,17 +122,24 @@ void Report(benchmark::State& state, const CallTimes& sum, const char* label)
     state.SetLabel(label);
 }
 
-void BM_WholeCall(benchmark::State& state)
+// The benchmark's iterations, one whole call each.
+CallTimes TimedCalls(benchmark::State& state, Library& library, int id)
 {
-    const int id = static_cast<int>(state.range(0));
-    Database();
-    Library library(HouseholdDatabase::AliasFile());
     CallTimes sum;
     for (auto _ : state) {
         const CallTimes times = OneCall(library.application, library.dataModule, library.surroundings, id);
         sum.firstPaint += times.firstPaint;
         sum.whole += times.whole;
     }
+    return sum;
+}
+
+void BM_WholeCall(benchmark::State& state)
+{
+    const int id = static_cast<int>(state.range(0));
+    Database();
+    Library library(HouseholdDatabase::AliasFile());
+    const CallTimes sum = TimedCalls(state, library, id);
     Report(state, sum, id == SmallHousehold ? "10 lines" : "1,000 lines");
 }
 
@@ -190,12 +197,7 @@ void CallOn(benchmark::State& state, const std::string& server)
         return odbc ? odbc->RoundTrips() : 0;
     };
     const std::int64_t tripsBefore = roundTrips();
-    CallTimes sum;
-    for (auto _ : state) {
-        const CallTimes times = OneCall(library.application, library.dataModule, library.surroundings, id);
-        sum.firstPaint += times.firstPaint;
-        sum.whole += times.whole;
-    }
+    const CallTimes sum = TimedCalls(state, library, id);
     Report(state, sum, id == SmallHousehold ? "10 lines" : "1,000 lines");
     state.counters["round_trips"] =
         benchmark::Counter(static_cast<double>(roundTrips() - tripsBefore), benchmark::Counter::kAvgIterations);

@@ -45,6 +45,27 @@ protected:
                        "pid <> pg_backend_pid()");
     }
 
+    // A line typed, the server out of reach for the call, and two tries to close, the question
+    // whether to leave without storing answered so: how often it was asked.
+    int CloseTwiceOutOfReach(MessageAnswer toTheQuestion)
+    {
+        Open(1);
+        TypeALine();
+        AllowConnections(false);
+        EndTheCallsSessions();
+        int questions = 0;
+        backend.answerHandler = [&](const RecordedMessageBox& box) {
+            if (box.text.find("Afsluiten zonder op te slaan?") == std::string::npos) return MessageAnswer::Ok;
+            EXPECT_THAT(box.text, HasSubstr("de nieuwe regel \"Boek\""));
+            ++questions;
+            return toTheQuestion;
+        };
+        Key(Key::F12);
+        Key(Key::F12);
+        backend.answerHandler = nullptr;
+        return questions;
+    }
+
     // New sessions on the household's database refused, or let in again.
     void AllowConnections(bool allow)
     {
@@ -70,21 +91,7 @@ TEST_F(ServerGoneTest, TheNextKeyIsToldAndTheCloseStoresWhatWasTyped)
 
 TEST_F(ServerGoneTest, AServerOutOfReachKeepsTheLineForAnotherTry)
 {
-    Open(1);
-    TypeALine();
-    AllowConnections(false);
-    EndTheCallsSessions();
-    // Staying in the window when asked whether to leave without storing.
-    int questions = 0;
-    backend.answerHandler = [&](const RecordedMessageBox& box) {
-        if (box.text.find("Afsluiten zonder op te slaan?") == std::string::npos) return MessageAnswer::Ok;
-        EXPECT_THAT(box.text, HasSubstr("de nieuwe regel \"Boek\""));
-        ++questions;
-        return MessageAnswer::Cancel;
-    };
-    Key(Key::F12);
-    Key(Key::F12);
-    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(CloseTwiceOutOfReach(MessageAnswer::Cancel), 1);
     EXPECT_TRUE(window->IsShown()) << "the window stays for another try";
     EXPECT_THAT(MessageTexts(), Contains(HasSubstr("de server is niet bereikbaar")));
     EXPECT_THAT(MessageTexts(), Each(Not(HasSubstr(test::ServerDatabase::Password()))));
@@ -99,13 +106,7 @@ TEST_F(ServerGoneTest, AServerOutOfReachKeepsTheLineForAnotherTry)
 
 TEST_F(ServerGoneTest, AServerOutOfReachLetsTheUserLeaveWithoutStoring)
 {
-    Open(1);
-    TypeALine();
-    AllowConnections(false);
-    EndTheCallsSessions();
-    backend.answerHandler = [](const RecordedMessageBox&) { return MessageAnswer::Ok; };
-    Key(Key::F12);
-    Key(Key::F12);
+    EXPECT_EQ(CloseTwiceOutOfReach(MessageAnswer::Ok), 1);
     EXPECT_FALSE(window->IsShown()) << "OK to the question leaves the window";
     AllowConnections(true);
     EXPECT_EQ(household.Number("SELECT COUNT(*) FROM \"Pga_Scholings.db\""), 0.0);
