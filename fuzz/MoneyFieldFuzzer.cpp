@@ -24,6 +24,7 @@
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/HouseholdSchema.h"
 #include "tablestore/Table.h"
+#include "tablestore/Session.h"
 
 namespace scholing {
 
@@ -32,6 +33,7 @@ namespace {
 constexpr __int128 BoundCount = __int128{999'999'999} * Currency::CountsPerEuro;
 
 std::string directory;
+Session session;
 std::unique_ptr<Table> lines;
 
 Field& Bedrag()
@@ -53,11 +55,13 @@ void OpenExpenseLines()
     Require(mkdtemp(pattern.data()) != nullptr, "no temporary folder", pattern);
     directory = pattern;
     std::atexit(RemoveDirectory);
-    setenv("SCHOLING_ALIASES", (std::filesystem::path(directory) / "aliases.ini").c_str(), 1);
-    RegisterAlias("FUZZ", directory);
+    const std::string aliasFile = (std::filesystem::path(directory) / "aliases.ini").string();
+    session.SetAliasFile(aliasFile);
+    RegisterAlias(aliasFile, "FUZZ", directory);
     CreateHouseholdSchema(directory);
 
     lines = std::make_unique<Table>("Tbl_Pga_Scholing");
+    lines->SetSession(&session);
     lines->SetDatabaseName("FUZZ");
     lines->SetTableName("Pga_Scholings");
     lines->AddField("NR", FieldType::AutoIncrement);

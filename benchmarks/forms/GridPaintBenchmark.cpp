@@ -26,6 +26,7 @@
 #include "tablestore/DataSource.h"
 #include "tablestore/Field.h"
 #include "tablestore/Table.h"
+#include "tablestore/Session.h"
 
 namespace scholing {
 namespace {
@@ -49,8 +50,9 @@ public:
     {
         fs::remove_all(directory_);
         fs::create_directories(directory_);
-        setenv("SCHOLING_ALIASES", (fs::temp_directory_path() / "scholing-gridbench-aliases.ini").c_str(), 1);
-        RegisterAlias(alias_, directory_.string());
+        const std::string aliasFile = (fs::temp_directory_path() / "scholing-gridbench-aliases.ini").string();
+        session_.SetAliasFile(aliasFile);
+        RegisterAlias(aliasFile, alias_, directory_.string());
         sqlite3* db = nullptr;
         sqlite3_open((directory_ / "database.sqlite3").c_str(), &db);
         Exec(db, "CREATE TABLE \"Regels.db\" (NR INTEGER PRIMARY KEY AUTOINCREMENT, CAT TEXT, OMSCHRIJVING TEXT, "
@@ -62,6 +64,7 @@ public:
         Exec(db, "COMMIT");
         sqlite3_close(db);
 
+        table_.SetSession(&session_);
         table_.SetDatabaseName(alias_);
         table_.SetTableName("Regels");
         table_.AddField("NR", FieldType::AutoIncrement);
@@ -104,6 +107,7 @@ public:
 private:
     fs::path directory_;
     std::string alias_;
+    Session session_;
     Table table_{"Tbl_Regels"};
     DataSource source_{"DtSrc_Regels"};
     HeadlessBackend backend_;

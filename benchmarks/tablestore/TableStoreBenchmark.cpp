@@ -33,6 +33,8 @@
 #include "tablestore/RowCursor.h"
 #include "tablestore/Table.h"
 #include "tablestore/Transaction.h"
+#include "tablestore/Session.h"
+#include "tablestore/SqliteDatabase.h"
 
 namespace scholing {
 
@@ -53,15 +55,6 @@ void Check(int code, sqlite3* db, const char* what)
 void Exec(sqlite3* db, const char* sql)
 {
     Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
-}
-
-void SetEnvironment(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
 }
 
 // Lines are inserted in a shuffled order of taxpayers, so that one household's rows lie
@@ -115,6 +108,7 @@ void Fill(const std::string& file)
 
 // Two databases behind two aliases: "INDEXED" with the named indexes, "PLAIN" without.
 struct Databases {
+    std::string aliasFile;
     std::string indexed;
     std::string plain;
 
@@ -127,9 +121,9 @@ struct Databases {
         plain = (root / "plain").string();
         fs::create_directories(indexed);
         fs::create_directories(plain);
-        SetEnvironment("SCHOLING_ALIASES", (root / "aliases.ini").string());
-        RegisterAlias("INDEXED", indexed);
-        RegisterAlias("PLAIN", plain);
+        aliasFile = (root / "aliases.ini").string();
+        RegisterAlias(aliasFile, "INDEXED", indexed);
+        RegisterAlias(aliasFile, "PLAIN", plain);
         CreateHouseholdSchema(indexed);
         Fill((fs::path(indexed) / "database.sqlite3").string());
         fs::copy_file(fs::path(indexed) / "database.sqlite3", fs::path(plain) / "database.sqlite3");
@@ -141,7 +135,7 @@ struct Databases {
              "DROP INDEX \"Tot_Pga.db/Index_Totalen\"; DROP INDEX \"B_Totalen.DB/Index_Totalen\";"
              "DROP INDEX \"P_Totalen.DB/Index_Totalen\"");
         sqlite3_close(db);
-        for (const std::string& directory : {indexed, plain}) SyncToDisk((fs::path(directory) / Database::FileName).string());
+        for (const std::string& directory : {indexed, plain}) SyncToDisk(SqliteDatabase::FileIn(directory));
     }
 };
 
@@ -165,6 +159,7 @@ const char* const TotalStatements[] = {
 // The taxpayer table as master and the expense lines restricted to it, as the data module
 // links them; without indexes the lines are restricted in primary-key order.
 struct StoreHousehold {
+    Session session;
     Table taxpayers{"Tbl_Belastingplichtige"};
     DataSource master{"DtSrc_Belastingplichtige"};
     Table lines{"Tbl_Pga_Scholing"};
@@ -173,6 +168,10 @@ struct StoreHousehold {
     explicit StoreHousehold(bool indexed)
     {
         const char* alias = indexed ? "INDEXED" : "PLAIN";
+        session.SetAliasFile(Shared().aliasFile);
+        taxpayers.SetSession(&session);
+        lines.SetSession(&session);
+        totals.SetSession(&session);
         taxpayers.SetDatabaseName(alias);
         taxpayers.SetTableName("Belplichtige.db");
         taxpayers.AddField("ID", FieldType::AutoIncrement);
@@ -213,7 +212,7 @@ struct StoreHousehold {
     // transaction.
     void Totals(int id)
     {
-        Transaction transaction(Database::ForAlias(totals.DatabaseName()));
+        Transaction transaction(session.ForAlias(totals.DatabaseName()));
         for (const char* statement : TotalStatements) {
             totals.SQL().assign({statement});
             totals.ParamByName("IDD").SetInteger(id);
@@ -232,13 +231,13 @@ class SqliteHousehold {
 public:
     explicit SqliteHousehold(const Databases& databases)
     {
-        Check(sqlite3_open_v2((fs::path(databases.indexed) / Database::FileName).string().c_str(), &db_,
+        Check(sqlite3_open_v2(SqliteDatabase::FileIn(databases.indexed).c_str(), &db_,
                               SQLITE_OPEN_READWRITE, nullptr),
               db_, "open");
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
-        sqlite3_busy_timeout(db_, Database::BusyTimeout());
+        sqlite3_busy_timeout(db_, Session::DefaultBusyTimeout);
         Exec(db_, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = TRUNCATE; PRAGMA synchronous = FULL");
         taxpayer_ = Prepare("SELECT rowid, NULL, \"ID\", \"CORRESP_NAAM\" FROM \"Belplichtige.db\" WHERE \"ID\" IS :k "
                             "ORDER BY rowid LIMIT 1");

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "DataModule/TDataModule1.h"
+#include "base/Errors.h"
 #include "base/NumberFormat.h"
 #include "tablestore/Transaction.h"
 
@@ -73,7 +74,7 @@ void PendingEdits::PostWith(const std::function<void()>& then)
     }
     Store([&] {
         try {
-            Transaction transaction(dataModule_.Connection());
+            Transaction transaction(dataModule_.Connection(), dataModule_.WriteScope());
             for (Table* set : EditedSets(dataModule_)) PostOne(*set);
             then();
             transaction.Commit();
@@ -135,7 +136,13 @@ void PendingEdits::Discard()
     // The host's sets too: a failed write-back leaves its changes pending in them.
     for (Table* set : {&dm.Tbl_Pga_Scholing, &dm.Tbl_Pga_ScholingAlg, &dm.Tbl_Tot_Pga, &dm.Tbl_Totalen,
                        &dm.Tbl_B_EindTotalen, &dm.Tbl_P_EindTotalen}) {
-        if (set->Editing()) set->Cancel();
+        if (!set->Editing()) continue;
+        try {
+            set->Cancel();
+        } catch (const StorageError&) {
+            // The set is out of editing before it reads its row again, which a database out of
+            // reach refuses; the user leaves, and nothing shows that row any more.
+        }
     }
 }
 

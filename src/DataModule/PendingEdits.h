@@ -39,7 +39,8 @@ public:
     // user of answers changed meanwhile and running it again as the other steps here do.
     void Store(const std::function<void()>& step);
     // Every pending change dropped, the host's sets' included: the user chose to leave
-    // without storing.
+    // without storing. A set that cannot read its row again (a database out of reach) still
+    // stops editing.
     void Discard();
 
 private:

@@ -167,7 +167,7 @@ void TDataModule1::OpenAndLinkTables(const CallValues& call)
 
 std::shared_ptr<Database> TDataModule1::Connection() const
 {
-    return Database::ForAlias(Alias, session_.NetworkControlDirectory());
+    return session_.ForAlias(Alias);
 }
 
 void TDataModule1::FollowOtherWriters()

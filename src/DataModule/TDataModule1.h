@@ -69,6 +69,8 @@ public:
     // The connection of the alias every set and the query work on, for a transaction across
     // them.
     std::shared_ptr<Database> Connection() const;
+    // What a transaction across them writes on: the household of the call's taxpayer.
+    std::int64_t WriteScope() const { return call_.belastingplichtigeId; }
 
     // Event handlers.
     void DataModuleCreate();

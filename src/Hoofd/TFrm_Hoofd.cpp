@@ -137,7 +137,7 @@ void TFrm_Hoofd::FormCreate(Form&)
     XPMenu1.SetSelectColor(MenuSelectColor);
     XPMenu1.SetCheckedColor(MenuCheckedColor);
     XPMenu1.SetColor(MenuColor);
-    dataModule_.GetSession().SetNetworkControlDirectory(AliasDirectory(TDataModule1::Alias));
+    dataModule_.GetSession().SetNetworkControlDirectory(AliasDirectory(dataModule_.GetSession(), TDataModule1::Alias));
 }
 
 void TFrm_Hoofd::FormShow(Form& sender)

@@ -2,6 +2,7 @@
 
 #include "DataModule/TDataModule1.h"
 #include "Hoofd/TFrm_Hoofd.h"
+#include "Scholing/LibraryPlatform.h"
 #include "base/Declarant.h"
 #include "environment/SettingsStore.h"
 #include "environment/Shell.h"
@@ -31,6 +32,7 @@ void HoofdMainWindow::CreateMainWindow(const Environment& environment)
     // The window that read the previous call's settings is gone before they go.
     window_.reset();
     settings_ = makeSettings_(environment);
+    session_.SetAliasFile(AliasFileSetting(environment));
     window_ = std::make_unique<TFrm_Hoofd>(*application_, *dataModule_, HoofdSurroundings{*settings_, *shell_, resources_});
     window_->SetCallValues(previousCall_);
     window_->Created();

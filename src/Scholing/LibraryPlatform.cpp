@@ -7,6 +7,7 @@
 #include "environment/SettingsStore.h"
 #include "environment/Shell.h"
 #include "forms/Backend.h"
+#include "tablestore/AliasRegistry.h"
 
 #ifdef _WIN32
 #include "platform/win32/Win32BackendFactory.h"
@@ -28,7 +29,8 @@ Environment ReadEnvironment()
 {
     Environment::Values values;
     for (const char* name : {"SCHOLING_PLAYBACK", "SCHOLING_TRANSCRIPT", "SCHOLING_SCREEN", "SCHOLING_SETTINGS",
-                             "XDG_CONFIG_HOME", "HOME", "DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
+                             "SCHOLING_ALIASES", "APPDATA", "XDG_CONFIG_HOME", "HOME", "DISPLAY",
+                             "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"})
         if (const char* value = std::getenv(name)) values.emplace(name, value);
     return Environment(std::move(values));
 }
@@ -46,6 +48,12 @@ std::optional<Size> ScreenSizeSetting(const Environment& environment)
     if (std::sscanf(text, "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') return std::nullopt;
     if (width < 1 || height < 1 || width > 32767 || height > 32767) return std::nullopt;
     return Size{width, height};
+}
+
+std::string AliasFileSetting(const Environment& environment)
+{
+    return AliasFilePath({environment.Value("SCHOLING_ALIASES"), environment.Value("APPDATA"),
+                          environment.Value("XDG_CONFIG_HOME"), environment.Value("HOME")});
 }
 
 #ifdef _WIN32

@@ -24,6 +24,8 @@ Environment ReadEnvironment();
 // SCHOLING_SCREEN ("1280x1024"): the screen size the window opens on where the platform lets a
 // tester choose it (the headless and the X11 backends); nothing when unset or unreadable.
 std::optional<Size> ScreenSizeSetting(const Environment& environment);
+// SCHOLING_ALIASES, else the per-user default: the alias file the call's tables are found by.
+std::string AliasFileSetting(const Environment& environment);
 std::unique_ptr<Backend> MakeLibraryBackend(const Environment& environment);
 // The host product's settings as a call finds them.
 std::unique_ptr<SettingsStore> MakeLibrarySettingsStore(const Environment& environment);

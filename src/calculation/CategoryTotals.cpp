@@ -38,13 +38,13 @@ bool CategoryTotals::StoredTotalsFollowLines()
     std::string differing;
     for (const Entry& entry : Entries) {
         if (!differing.empty()) differing += " OR ";
-        differing += std::string(entry.totalField) + " IS NOT (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\" WHERE " +
-                     entry.condition + " AND ID = ?1 AND AANGEVER = ?2)";
+        differing += std::string(entry.totalField) + " IS DISTINCT FROM (SELECT SUM (BEDRAG) FROM \"Pga_Scholings.db\" WHERE " +
+                     entry.condition + " AND ID = :id AND AANGEVER = :aangever)";
     }
     Statement check = dataModule_.Connection()->Prepare(
-        "SELECT COUNT(*) FROM \"Tot_Pga.db\" WHERE ID = ?1 AND (" + differing + ")", "lezen van tabel 'Tot_Pga.db'");
-    check.BindAt(1, std::int64_t{call_.belastingplichtigeId});
-    check.BindAt(2, std::to_string(call_.aangeverNr));
+        "SELECT COUNT(*) FROM \"Tot_Pga.db\" WHERE ID = :id AND (" + differing + ")", "lezen van tabel 'Tot_Pga.db'");
+    check.Bind(":id", std::int64_t{call_.belastingplichtigeId});
+    check.Bind(":aangever", std::to_string(call_.aangeverNr));
     check.Step();
     return check.Integer(0) == 0;
 }
@@ -77,7 +77,7 @@ void CategoryTotals::RunStatements()
     dataModule_.SetTotalsUpToDate(false);
     {
         // All six totals or none: a failure rolls back the statements already applied.
-        Transaction transaction(dataModule_.Connection());
+        Transaction transaction(dataModule_.Connection(), call_.belastingplichtigeId);
         Query& query = dataModule_.Qry_Totalen;
         for (const Entry& entry : Entries) {
             query.SQL().clear();

@@ -62,7 +62,7 @@ ResultWriteBack::Outcome ResultWriteBack::WriteBackAndClose(CategoryTotals& tota
 bool ResultWriteBack::WriteBackInOneTransaction(PendingEdits& pending, CategoryTotals& totals)
 {
     TDataModule1& dm = dataModule_;
-    Transaction transaction(dm.Connection());
+    Transaction transaction(dm.Connection(), dm.WriteScope());
     pending.Post();
     dm.Tbl_Pga_ScholingAlg.Refresh();
     bool outOfRange = false;

@@ -12,16 +12,17 @@
 
 namespace scholing {
 
-void RegisterAlias(const std::string& alias, const std::string& directory)
+namespace {
+
+// Keeps every other section as it is; drops the alias's own section and writes it anew.
+void WriteSection(const std::string& path, const std::string& alias, const std::string& settings)
 {
-    const std::string path = AliasFilePath();
     const FileContent content = ReadFileBytes(path);
     // The aliases of a file that could not be read would be lost when it is written anew.
     if (!content && content.problem != FileProblem::Missing)
         throw Error(FileProblemText(path, content.problem));
     const std::vector<std::string> lines = SplitLines(WithoutByteOrderMark(content.bytes));
 
-    // Keep every other section as it is; drop the alias's own section and write it anew.
     std::string out;
     std::string section;
     bool skipping = false;
@@ -29,12 +30,26 @@ void RegisterAlias(const std::string& alias, const std::string& directory)
         if (SectionName(line, section)) skipping = SameName(section, alias);
         if (!skipping) out += line + '\n';
     }
-    out += '[' + alias + "]\nPATH=" + directory + '\n';
+    out += '[' + alias + "]\n" + settings;
 
     const std::filesystem::path file(path);
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     if (!WriteFileBytes(path, out)) throw Error("Kan aliasbestand niet schrijven: " + path);
+}
+
+}  // namespace
+
+void RegisterAlias(const std::string& aliasFile, const std::string& alias, const std::string& directory)
+{
+    WriteSection(aliasFile, alias, "PATH=" + directory + '\n');
+}
+
+void RegisterServerAlias(const std::string& aliasFile, const std::string& alias, const std::string& connection,
+                         const std::string& passwordFile)
+{
+    WriteSection(aliasFile, alias,
+                 "ODBC=" + connection + '\n' + (passwordFile.empty() ? std::string() : "PASSWORDFILE=" + passwordFile + '\n'));
 }
 
 }  // namespace scholing

@@ -97,7 +97,8 @@ void Query::ExecSQL()
 {
     const std::string& text = SyncParams();
     const std::string what = "uitvoeren van opdracht '" + name_ + "'";
-    auto database = Database::ForAlias(databaseName_, session_ ? session_->NetworkControlDirectory() : std::string());
+    if (!session_) throw DatabaseError(name_ + ": geen sessie opgegeven");
+    auto database = session_->ForAlias(databaseName_);
     Statement statement = database->Prepare(text, what);
     for (int i = 1; i <= statement.ParameterCount(); ++i) {
         const std::string name = statement.ParameterName(i);

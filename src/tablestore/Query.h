@@ -35,7 +35,7 @@ public:
     const std::string& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(std::string alias) { databaseName_ = std::move(alias); }
     // The session the statements run under; not owned.
-    void SetSession(const Session* session) { session_ = session; }
+    void SetSession(Session* session) { session_ = session; }
 
     std::vector<std::string>& SQL() { return sql_; }
     // The text sent to the engine.
@@ -60,7 +60,7 @@ private:
     // the totals' query cycles through six texts at each re-aggregation.
     std::unordered_map<std::string, std::vector<std::string>> namesByText_;
     std::string databaseName_;
-    const Session* session_ = nullptr;
+    Session* session_ = nullptr;
     std::vector<std::string> sql_;
     std::map<std::string, QueryParam> params_;
     int rowsAffected_ = 0;

@@ -251,6 +251,15 @@ void RowCursor::Settle(const StoredRow& row)
     Last();
 }
 
+void RowCursor::SettleOn(StoredRow row)
+{
+    DropWhenStale();
+    const int at = InWindow(row.rowid);
+    current_ = std::move(row);
+    ordinal_.reset();
+    if (at >= 0 && windowStart_) ordinal_ = *windowStart_ + at;
+}
+
 void RowCursor::Place(StoredRow row)
 {
     Forget();

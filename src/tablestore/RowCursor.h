@@ -46,6 +46,8 @@ public:
     // After a write or a refresh: to the row with that rowid, else to the first row after
     // where it stood, else to the last row, else nowhere.
     void Settle(const StoredRow& row);
+    // On the stored row a write gave back, as Settle would find it.
+    void SettleOn(StoredRow row);
     // On a row as it was written, when reading it back failed; nothing else is kept.
     void Place(StoredRow row);
     // Forgets the position and every kept row (the order or restriction changed).

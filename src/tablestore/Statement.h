@@ -1,23 +1,50 @@
 #pragma once
-// The use of one prepared statement: bind its parameters, step its rows, read its columns.
-// When the use ends the statement is reset and its bindings cleared, so it holds no lock.
+// The use of one prepared statement: bind its parameters, step its rows, read its columns,
+// whichever engine runs it. When the use ends the statement is reset and its bindings cleared,
+// so it holds no lock.
+//
+// Parameters are written ":name" (a name that occurs more than once takes one value) or "?"
+// (each one a parameter of its own), numbered from 1 in the order they first occur; a driver
+// binds them its own way.
 
 #include <cstdint>
 #include <string>
 
 #include "tablestore/Field.h"
 
-struct sqlite3_stmt;
-
 namespace scholing {
 
-class Database;
+// A driver's side of a prepared statement.
+class PreparedStatement {
+public:
+    virtual ~PreparedStatement() = default;
+
+    // The use ends: the statement is reset and its bindings cleared, or, when it belongs to
+    // this use alone, deleted.
+    virtual void EndUse() noexcept = 0;
+
+    // 0 when the text has no parameter of that name (":r").
+    virtual int ParameterIndex(const char* name) const = 0;
+    virtual int ParameterCount() const = 0;
+    // Without its prefix; empty for a bare "?".
+    virtual std::string ParameterName(int index) const = 0;
+    virtual void BindAt(int index, const FieldValue& value) = 0;
+
+    virtual bool Step() = 0;
+    // Columns of the rows, once stepped.
+    virtual int ColumnCount() const = 0;
+
+    virtual bool IsNull(int column) const = 0;
+    virtual std::int64_t Integer(int column) const = 0;
+    virtual double Real(int column) const = 0;
+    virtual std::string Text(int column) const = 0;
+    // The value as stored: a whole number, money for a float or decimal, or text.
+    virtual FieldValue StoredValue(int column) const = 0;
+};
 
 class Statement {
 public:
-    // inUse: the connection cache's flag for the statement, cleared when the use ends; null
-    // when the statement belongs to this use alone and is finalized at its end.
-    Statement(Database& database, sqlite3_stmt* statement, bool* inUse, std::string what);
+    explicit Statement(PreparedStatement& prepared) : prepared_(&prepared) {}
     Statement(Statement&& other) noexcept;
     ~Statement();
     Statement(const Statement&) = delete;
@@ -26,29 +53,28 @@ public:
 
     // name: a parameter the text holds, such as ":r".
     void Bind(const char* name, const FieldValue& value);
-    void BindAt(int index, const FieldValue& value);
-    int ParameterCount() const;
-    // The name of parameter index (1-based) without its prefix; empty for a bare "?".
-    std::string ParameterName(int index) const;
+    void BindAt(int index, const FieldValue& value) { prepared_->BindAt(index, value); }
+    int ParameterCount() const { return prepared_->ParameterCount(); }
+    std::string ParameterName(int index) const { return prepared_->ParameterName(index); }
 
-    // One step: true while a row is there. A failure raises a DatabaseError naming the file.
-    bool Step();
+    // One step: true while a row is there. A failure raises a DatabaseError naming the file
+    // or the server.
+    bool Step() { return prepared_->Step(); }
     // Steps to the end.
     void Run();
+    int ColumnCount() const { return prepared_->ColumnCount(); }
 
-    bool IsNull(int column) const;
-    std::int64_t Integer(int column) const;
-    std::string Text(int column) const;
+    bool IsNull(int column) const { return prepared_->IsNull(column); }
+    std::int64_t Integer(int column) const { return prepared_->Integer(column); }
+    double Real(int column) const { return prepared_->Real(column); }
+    std::string Text(int column) const { return prepared_->Text(column); }
     // Null, or the value a field of the type holds: a whole number, money or text.
     FieldValue Value(int column, FieldType type) const;
     // The value as stored: a whole number, money for a float, or text.
-    FieldValue StoredValue(int column) const;
+    FieldValue StoredValue(int column) const { return prepared_->StoredValue(column); }
 
 private:
-    Database& database_;
-    sqlite3_stmt* statement_;
-    bool* inUse_;
-    std::string what_;  // the action an error message names
+    PreparedStatement* prepared_;
 };
 
 }  // namespace scholing

@@ -32,31 +32,24 @@ bool SameName(const std::string& a, const std::string& b)
     return Upper(a) == Upper(b);
 }
 
-// SQLite's rules for the affinity of a declared column type.
-char Affinity(const std::string& declaredType)
-{
-    const std::string type = Upper(declaredType);
-    const auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
-    if (has("INT")) return 'I';
-    if (has("CHAR") || has("CLOB") || has("TEXT")) return 'T';
-    if (type.empty() || has("BLOB")) return 'B';
-    if (has("REAL") || has("FLOA") || has("DOUB")) return 'R';
-    return 'N';
-}
-
-bool Fits(FieldType type, char affinity, bool rowidColumn)
+bool Fits(FieldType type, const StoredColumn& column)
 {
     switch (type) {
     case FieldType::AutoIncrement:
-        return rowidColumn;
+        return column.generated;
     case FieldType::Integer:
-        return affinity == 'I' && !rowidColumn;
+        return column.kind == StoredColumn::Kind::Integer && !column.generated;
     case FieldType::Text:
-        return affinity == 'T';
+        return column.kind == StoredColumn::Kind::Text;
     case FieldType::Money:
-        return affinity == 'R';
+        return column.kind == StoredColumn::Kind::Real;
     }
     return false;
+}
+
+bool IsNull(const FieldValue& value)
+{
+    return std::holds_alternative<std::monostate>(value);
 }
 
 std::string SqlTableName(const std::string& tableName)
@@ -71,44 +64,23 @@ StoredTable::StoredTable(Database& database, const std::string& tableName, const
 {
     readContext_ = "lezen van tabel '" + sqlName_ + "'";
     writeContext_ = "schrijven in tabel '" + sqlName_ + "'";
-    {
-        auto statement = database_.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-                                           readContext_);
-        statement.BindAt(1, sqlName_);
-        if (!statement.Step()) {
-            throw DatabaseError("Tabel '" + sqlName_ + "' bestaat niet, bestand '" + database_.Path() + "'");
-        }
-        sqlName_ = statement.Text(0);
-    }
-
-    struct StoredColumn {
-        std::string name;
-        std::string type;
-        int primaryKey;
-    };
-    std::vector<StoredColumn> stored;
-    {
-        auto statement = database_.Prepare("SELECT name, type, pk FROM pragma_table_info(?1)", readContext_);
-        statement.BindAt(1, sqlName_);
-        while (statement.Step()) {
-            stored.push_back({statement.Text(0), statement.Text(1), static_cast<int>(statement.Integer(2))});
-        }
-    }
-    const auto primaryKeys = std::count_if(stored.begin(), stored.end(), [](const StoredColumn& c) { return c.primaryKey > 0; });
+    const auto stored = database_.DescribeTable(sqlName_);
+    if (!stored) throw DatabaseError("Tabel '" + sqlName_ + "' bestaat niet, bestand '" + database_.Path() + "'");
+    sqlName_ = stored->name;
+    identity_ = stored->identity;
 
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const Field& field = *fields_[i];
         if (field.Calculated()) continue;
-        const auto column = std::find_if(stored.begin(), stored.end(),
+        const auto column = std::find_if(stored->columns.begin(), stored->columns.end(),
                                          [&](const StoredColumn& c) { return SameName(c.name, field.FieldName()); });
-        if (column == stored.end()) {
+        if (column == stored->columns.end()) {
             throw DatabaseError("Veld '" + field.FieldName() + "' ontbreekt in tabel '" + sqlName_ + "'");
         }
-        const bool rowidColumn = column->primaryKey > 0 && primaryKeys == 1 && Upper(column->type) == "INTEGER";
-        if (!Fits(field.DataType(), Affinity(column->type), rowidColumn)) {
+        if (!Fits(field.DataType(), *column)) {
             throw DatabaseError("Veld '" + field.FieldName() + "' van tabel '" + sqlName_ + "' heeft een ander type");
         }
-        if (rowidColumn) rowidField_ = i;
+        if (column->key) rowidField_ = i;
         columns_.push_back({i, column->name});
     }
     SetOrder("");
@@ -119,22 +91,13 @@ void StoredTable::SetOrder(const std::string& indexName)
     std::string index;
     std::string sortColumn;
     if (!indexName.empty()) {
-        {
-            auto statement = database_.Prepare(
-                "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND name = ?2 COLLATE NOCASE", readContext_);
-            statement.BindAt(1, sqlName_);
-            statement.BindAt(2, sqlName_ + "/" + indexName);
-            if (!statement.Step()) {
-                throw DatabaseError("Index '" + indexName + "' van tabel '" + sqlName_ + "' bestaat niet");
-            }
-            index = statement.Text(0);
-        }
-        auto statement = database_.Prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno LIMIT 1", readContext_);
-        statement.BindAt(1, index);
-        if (!statement.Step() || statement.IsNull(0)) {
+        const auto stored = database_.DescribeIndex(sqlName_, sqlName_ + "/" + indexName);
+        if (!stored) throw DatabaseError("Index '" + indexName + "' van tabel '" + sqlName_ + "' bestaat niet");
+        if (stored->firstColumn.empty()) {
             throw DatabaseError("Index '" + indexName + "' van tabel '" + sqlName_ + "' heeft geen eerste kolom");
         }
-        sortColumn = statement.Text(0);
+        index = stored->name;
+        sortColumn = stored->firstColumn;
     }
     indexName_ = index;
     sortColumn_ = sortColumn;
@@ -147,15 +110,15 @@ void StoredTable::SetOrder(const std::string& indexName)
         }
     }
 
-    select_ = "SELECT rowid, " + (sortColumn_.empty() ? std::string("NULL") : Quoted(sortColumn_));
-    for (const Column& column : columns_) select_ += ", " + Quoted(column.name);
-    select_ += " FROM " + Quoted(sqlName_);
+    returned_ = identity_.select + ", " + (sortColumn_.empty() ? std::string("NULL") : Quoted(sortColumn_));
+    for (const Column& column : columns_) returned_ += ", " + Quoted(column.name);
+    select_ = "SELECT " + returned_ + " FROM " + Quoted(sqlName_);
     MakeTexts();
 }
 
 void StoredTable::SetRestriction(std::optional<std::size_t> field, FieldValue value)
 {
-    const bool sameTexts = field == restrictionField_;
+    const bool sameTexts = field == restrictionField_ && IsNull(value) == IsNull(restrictionValue_);
     restrictionField_ = field;
     restrictionValue_ = std::move(value);
     if (!sameTexts) MakeTexts();
@@ -172,36 +135,35 @@ std::string StoredTable::ColumnOf(std::size_t field) const
 std::string StoredTable::Where(const std::string& condition) const
 {
     std::string where;
-    if (restrictionField_) where = Quoted(ColumnOf(*restrictionField_)) + " IS :m";
+    // "=" rather than IS: a server uses its index for the one and not the other.
+    if (restrictionField_) where = Quoted(ColumnOf(*restrictionField_)) + (IsNull(restrictionValue_) ? " IS NULL" : " = :m");
     if (!condition.empty()) where += (where.empty() ? "" : " AND ") + condition;
     return where.empty() ? where : " WHERE " + where;
 }
 
 namespace {
 
-std::string Ascending(const std::string& sortColumn)
-{
-    return sortColumn.empty() ? " ORDER BY rowid" : " ORDER BY " + Quoted(sortColumn) + ", rowid";
-}
-
-std::string Descending(const std::string& sortColumn)
-{
-    return sortColumn.empty() ? " ORDER BY rowid DESC" : " ORDER BY " + Quoted(sortColumn) + " DESC, rowid DESC";
-}
-
-std::string IndexedBy(const std::string& index)
-{
-    return index.empty() ? std::string() : " INDEXED BY " + Quoted(index);
-}
-
 constexpr const char* Window = " LIMIT :lim OFFSET :off";
 
-bool IsNull(const FieldValue& value)
+}  // namespace
+
+std::string StoredTable::Ascending() const
 {
-    return std::holds_alternative<std::monostate>(value);
+    const std::string& id = identity_.order;
+    return sortColumn_.empty() ? " ORDER BY " + id : " ORDER BY " + Quoted(sortColumn_) + ", " + id;
 }
 
-}  // namespace
+std::string StoredTable::Descending() const
+{
+    const std::string& id = identity_.order;
+    return sortColumn_.empty() ? " ORDER BY " + id + " DESC" : " ORDER BY " + Quoted(sortColumn_) + " DESC, " + id + " DESC";
+}
+
+std::string StoredTable::IndexedBy() const
+{
+    if (indexName_.empty() || !database_.HasFeature(Database::Feature::IndexHints)) return {};
+    return " INDEXED BY " + Quoted(indexName_);
+}
 
 // Comparisons in the order (index column, rowid), nulls first. Within a restriction on the
 // index column every row has the same index value, so rowid alone decides. [1]: the row's
@@ -210,34 +172,39 @@ void StoredTable::MakeTexts()
 {
     byRowid_ = sortColumn_.empty() || (restrictionField_ && SameName(ColumnOf(*restrictionField_), sortColumn_));
     const std::string s = Quoted(sortColumn_);
-    const std::string after[2] = {byRowid_ ? "rowid > :r" : "(" + s + " > :v OR (" + s + " = :v AND rowid > :r))",
-                                  byRowid_ ? "rowid > :r" : "(" + s + " IS NOT NULL OR rowid > :r)"};
+    const std::string& id = identity_.order;
+    const std::string& r = identity_.value;
+    const std::string after[2] = {byRowid_ ? id + " > " + r : "(" + s + " > :v OR (" + s + " = :v AND " + id + " > " + r + "))",
+                                  byRowid_ ? id + " > " + r : "(" + s + " IS NOT NULL OR " + id + " > " + r + ")"};
     const std::string before[2] = {
-        byRowid_ ? "rowid < :r" : "(" + s + " IS NULL OR " + s + " < :v OR (" + s + " = :v AND rowid < :r))",
-        byRowid_ ? "rowid < :r" : "(" + s + " IS NULL AND rowid < :r)"};
+        byRowid_ ? id + " < " + r : "(" + s + " IS NULL OR " + s + " < :v OR (" + s + " = :v AND " + id + " < " + r + "))",
+        byRowid_ ? id + " < " + r : "(" + s + " IS NULL AND " + id + " < " + r + ")"};
 
-    const std::string rows = select_ + IndexedBy(indexName_);
-    const std::string count = "SELECT count(*) FROM " + Quoted(sqlName_) + IndexedBy(indexName_);
-    texts_.first = rows + Where("") + Ascending(sortColumn_) + Window;
-    texts_.last = rows + Where("") + Descending(sortColumn_) + Window;
+    const std::string rows = select_ + IndexedBy();
+    const std::string count = "SELECT count(*) FROM " + Quoted(sqlName_) + IndexedBy();
+    texts_.first = rows + Where("") + Ascending() + Window;
+    texts_.last = rows + Where("") + Descending() + Window;
     for (int null = 0; null < 2; ++null) {
-        texts_.after[null] = rows + Where(after[null]) + Ascending(sortColumn_) + Window;
-        texts_.before[null] = rows + Where(before[null]) + Descending(sortColumn_) + Window;
+        texts_.after[null] = rows + Where(after[null]) + Ascending() + Window;
+        texts_.before[null] = rows + Where(before[null]) + Descending() + Window;
         texts_.countBefore[null] = count + Where(before[null]);
     }
-    // By rowid directly: through the index this would be a scan.
-    texts_.find = select_ + Where("rowid = :r");
-    texts_.findKey.clear();
+    // By the identity directly: through the index this would be a scan.
+    texts_.find = select_ + Where(id + " = " + r);
+    texts_.findKey[0].clear();
+    texts_.findKey[1].clear();
     if (keyField_) {
-        const std::string index = sortColumn_.empty() ? std::string() : IndexedBy(indexName_);
-        texts_.findKey = select_ + index + Where(Quoted(ColumnOf(*keyField_)) + " IS :k") + Ascending(sortColumn_) + " LIMIT 1";
+        const std::string index = sortColumn_.empty() ? std::string() : IndexedBy();
+        const std::string key = Quoted(ColumnOf(*keyField_));
+        texts_.findKey[0] = select_ + index + Where(key + " = :k") + Ascending() + " LIMIT 1";
+        texts_.findKey[1] = select_ + index + Where(key + " IS NULL") + Ascending() + " LIMIT 1";
     }
     texts_.count = count + Where("");
 }
 
 void StoredTable::BindRestriction(Statement& statement) const
 {
-    if (restrictionField_) statement.Bind(":m", restrictionValue_);
+    if (restrictionField_ && !IsNull(restrictionValue_)) statement.Bind(":m", restrictionValue_);
 }
 
 void StoredTable::BindRow(Statement& statement, const StoredRow& row) const
@@ -306,9 +273,9 @@ std::optional<StoredRow> StoredTable::Find(std::int64_t rowid)
 std::optional<StoredRow> StoredTable::FindKey(const FieldValue& key)
 {
     if (!keyField_) return std::nullopt;
-    auto statement = database_.Prepare(texts_.findKey, readContext_);
+    auto statement = database_.Prepare(texts_.findKey[IsNull(key)], readContext_);
     BindRestriction(statement);
-    statement.Bind(":k", key);
+    if (!IsNull(key)) statement.Bind(":k", key);
     auto rows = Read(statement, 1);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
@@ -341,12 +308,22 @@ std::int64_t StoredTable::Insert(const std::vector<FieldValue>& values, const st
         if (!assigned[column.field]) continue;
         bound.push_back(&values[column.field]);
         names += (names.empty() ? "" : ", ") + Quoted(column.name);
-        parameters += (parameters.empty() ? "?" : ", ?") + std::to_string(bound.size());
+        parameters += parameters.empty() ? "?" : ", ?";
     }
+    written_.reset();
+    const bool returning = database_.HasFeature(Database::Feature::Returning);
     const std::string sql = "INSERT INTO " + Quoted(sqlName_) +
-                            (bound.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + parameters + ")");
+                            (bound.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + parameters + ")") +
+                            (returning ? " RETURNING " + returned_ : std::string());
     auto statement = database_.Prepare(sql, writeContext_);
     for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 1, *bound[i]);
+    if (returning) {
+        // A server commits the row with the statement, or not at all.
+        auto rows = Read(statement, 1);
+        if (rows.empty()) throw StorageError("Fout bij " + writeContext_ + ": de rij is niet opgeslagen");
+        written_ = std::move(rows.front());
+        return written_->rowid;
+    }
     const std::int64_t before = database_.LastInsertRowid();
     try {
         statement.Run();
@@ -362,16 +339,21 @@ std::int64_t StoredTable::Insert(const std::vector<FieldValue>& values, const st
 
 bool StoredTable::Holds(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned)
 {
-    std::string sql = "SELECT 1 FROM " + Quoted(sqlName_) + " WHERE rowid = ?1";
+    std::string sql = "SELECT 1 FROM " + Quoted(sqlName_) + " WHERE " + identity_.order + " = " + identity_.value;
     std::vector<const FieldValue*> bound;
     for (const Column& column : columns_) {
         if (!assigned[column.field]) continue;
-        bound.push_back(&values[column.field]);
-        sql += " AND " + Quoted(column.name) + " IS ?" + std::to_string(bound.size() + 1);
+        const FieldValue& value = values[column.field];
+        if (IsNull(value)) {
+            sql += " AND " + Quoted(column.name) + " IS NULL";
+            continue;
+        }
+        bound.push_back(&value);
+        sql += " AND " + Quoted(column.name) + " = ?";
     }
     try {
         auto statement = database_.Prepare(sql, readContext_);
-        statement.BindAt(1, rowid);
+        statement.Bind(":r", rowid);
         for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 2, *bound[i]);
         return statement.Step();
     } catch (const DatabaseError&) {
@@ -379,28 +361,46 @@ bool StoredTable::Holds(std::int64_t rowid, const std::vector<FieldValue>& value
     }
 }
 
-bool StoredTable::Update(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned)
+std::optional<std::int64_t> StoredTable::Update(std::int64_t rowid, const std::vector<FieldValue>& values,
+                                                const std::vector<bool>& assigned)
 {
     std::string settings;
     std::vector<const FieldValue*> bound;
     for (const Column& column : columns_) {
         if (!assigned[column.field]) continue;
         bound.push_back(&values[column.field]);
-        settings += (settings.empty() ? "" : ", ") + Quoted(column.name) + " = ?" + std::to_string(bound.size());
+        settings += (settings.empty() ? "" : ", ") + Quoted(column.name) + " = ?";
     }
-    if (bound.empty()) return true;
-    auto statement = database_.Prepare(
-        "UPDATE " + Quoted(sqlName_) + " SET " + settings + " WHERE rowid = ?" + std::to_string(bound.size() + 1), writeContext_);
+    written_.reset();
+    if (bound.empty()) return rowid;
+    // Only a driver that gives the row back may give it another identity (a row's place).
+    const bool returning = database_.HasFeature(Database::Feature::Returning);
+    auto statement = database_.Prepare("UPDATE " + Quoted(sqlName_) + " SET " + settings + " WHERE " + identity_.order +
+                                           " = " + identity_.value + (returning ? " RETURNING " + returned_ : std::string()),
+                                       writeContext_);
     for (std::size_t i = 0; i < bound.size(); ++i) statement.BindAt(static_cast<int>(i) + 1, *bound[i]);
-    statement.BindAt(static_cast<int>(bound.size()) + 1, rowid);
+    statement.Bind(":r", rowid);
+    if (returning) {
+        auto rows = Read(statement, 1);
+        if (rows.empty()) return std::nullopt;
+        written_ = std::move(rows.front());
+        return written_->rowid;
+    }
     statement.Run();
-    return database_.Changes() > 0;
+    if (database_.Changes() == 0) return std::nullopt;
+    return rowid;
+}
+
+bool StoredTable::InRestriction(const StoredRow& row) const
+{
+    return !restrictionField_ || row.values[*restrictionField_] == restrictionValue_;
 }
 
 void StoredTable::Delete(std::int64_t rowid)
 {
-    auto statement = database_.Prepare("DELETE FROM " + Quoted(sqlName_) + " WHERE rowid = ?1", writeContext_);
-    statement.BindAt(1, rowid);
+    auto statement =
+        database_.Prepare("DELETE FROM " + Quoted(sqlName_) + " WHERE " + identity_.order + " = " + identity_.value, writeContext_);
+    statement.Bind(":r", rowid);
     statement.Run();
 }
 

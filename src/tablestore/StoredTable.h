@@ -8,27 +8,30 @@
 // - SQL text is made of constants and of names taken from the database's own schema; every
 //   value is a bound parameter.
 // - Rows come in one total order: by the named index (its first column, then insertion
-//   order), or by rowid without an index. A restricted set holds only the rows whose
-//   restriction column equals (IS) the restriction value, null included.
-// - Position queries read only the rows they return; counting is left to the engine.
+//   order), or by the row's identity without an index (the rowid, a server table's key, or
+//   where it has none its physical order). A restricted set holds only the rows whose
+//   restriction column equals the restriction value, or is null when the value is.
+// - Position queries read only the rows they return; counting is left to the engine. The
+//   statements are the same on every engine but for what its driver says it can.
 
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tablestore/Database.h"
 #include "tablestore/Field.h"
 
 namespace scholing {
 
-class Database;
 class Statement;
 
 // One stored row as a record set reads it.
 struct StoredRow {
-    std::int64_t rowid = 0;
+    std::int64_t rowid = 0;          // the row's identity
     FieldValue sortValue;            // the index column's value; null without an index
     std::vector<FieldValue> values;  // one per field of the set; calculated fields null
 };
@@ -65,9 +68,15 @@ public:
     // the row's rowid, its failure in `failure`: a second insert would store the row twice.
     std::int64_t Insert(const std::vector<FieldValue>& values, const std::vector<bool>& assigned,
                         std::exception_ptr& failure);
-    // False when the row is no longer there.
-    bool Update(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned);
+    // The row's identity after the update (another one on a table that has no key); nothing
+    // when the row is no longer there.
+    std::optional<std::int64_t> Update(std::int64_t rowid, const std::vector<FieldValue>& values,
+                                       const std::vector<bool>& assigned);
     void Delete(std::int64_t rowid);
+    // The row the last Insert or Update wrote, as stored, when the driver gave it back; once.
+    std::optional<StoredRow> TakeWrittenRow() { return std::exchange(written_, std::nullopt); }
+    // Whether the row belongs to the set's restriction.
+    bool InRestriction(const StoredRow& row) const;
     // Whether the row is stored with the assigned fields' values: after a commit that failed,
     // whether it took effect all the same. False too when that cannot be read.
     bool Holds(std::int64_t rowid, const std::vector<FieldValue>& values, const std::vector<bool>& assigned);
@@ -79,13 +88,16 @@ private:
     };
 
     // The statement texts of the current order and restriction; [1] for a row whose index
-    // value is null.
+    // value (or key) is null.
     struct Texts {
-        std::string first, last, find, findKey, count;
-        std::string after[2], before[2], countBefore[2];
+        std::string first, last, find, count;
+        std::string findKey[2], after[2], before[2], countBefore[2];
     };
 
     std::string ColumnOf(std::size_t field) const;
+    std::string Ascending() const;
+    std::string Descending() const;
+    std::string IndexedBy() const;
     std::string Where(const std::string& condition) const;
     void MakeTexts();
     void BindRestriction(Statement& statement) const;
@@ -99,13 +111,16 @@ private:
     std::string sqlName_;
     std::vector<Column> columns_;            // the stored fields, in the set's field order
     std::optional<std::size_t> rowidField_;  // the field that is the integer primary key
-    std::string indexName_;                  // SQL index name; empty: rowid order
+    RowIdentity identity_;                   // as the driver tells it
+    std::string indexName_;                  // SQL index name; empty: identity order
     std::string sortColumn_;                 // the index's first column
     std::optional<std::size_t> keyField_;
     std::optional<std::size_t> restrictionField_;
     FieldValue restrictionValue_;
     std::string select_;       // the column list and table
-    bool byRowid_ = true;      // rowid alone orders the rows of the set
+    std::string returned_;     // the column list a write gives back
+    std::optional<StoredRow> written_;  // by the last write, when the driver gave it back
+    bool byRowid_ = true;      // the identity alone orders the rows of the set
     Texts texts_;              // made when the order or the restriction's field changes
     std::string readContext_;  // "lezen van tabel '...'"
     std::string writeContext_;

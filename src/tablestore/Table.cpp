@@ -1,55 +1,20 @@
 #include "tablestore/Table.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
-#include <stdexcept>
 #include <utility>
 
 #include "base/Errors.h"
-#include "tablestore/DataLink.h"
 #include "tablestore/DataSource.h"
 #include "tablestore/Database.h"
 #include "tablestore/MasterLink.h"
-#include "tablestore/Session.h"
 #include "tablestore/RowCursor.h"
+#include "tablestore/Session.h"
 #include "tablestore/StoredTable.h"
+#include "tablestore/TableInternals.h"
 #include "tablestore/Transaction.h"
 
 namespace scholing {
-
-namespace {
-
-const FieldValue nullValue;
-
-// Field names are ASCII; looked up for every field a row is read by, so no locale call per letter.
-bool SameName(const std::string& a, const std::string& b)
-{
-    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return x == y || fold(x) == fold(y); });
-}
-
-bool IsNull(const FieldValue& value)
-{
-    return std::holds_alternative<std::monostate>(value);
-}
-
-}  // namespace
-
-// What a post inside a transaction wrote and where the set stood before it, so that the post
-// can be undone in the set when the transaction rolls back.
-struct Table::PostInTransaction {
-    Transaction* in = nullptr;
-    std::int64_t written = 0;  // the rowid
-    DataSetState state = DataSetState::Insert;
-    std::vector<FieldValue> buffer;
-    std::vector<bool> assigned;
-    bool appending = false;
-    bool bof = true;
-    bool eof = true;
-    std::optional<StoredRow> at;  // the current row before the post
-};
 
 Table::Table(std::string name) : name_(std::move(name)) {}
 
@@ -86,44 +51,9 @@ void Table::SetTableName(std::string tableName)
     tableName_ = std::move(tableName);
 }
 
-Field& Table::AddField(const std::string& fieldName, FieldType type, int size)
-{
-    CheckInactive();
-    if (FindField(fieldName)) Fail("veld '" + fieldName + "' bestaat al");
-    fields_.push_back(std::make_unique<Field>(*this, fieldName, type, size, false));
-    return *fields_.back();
-}
-
-Field& Table::AddCalculatedField(const std::string& fieldName, FieldType type)
-{
-    CheckInactive();
-    if (FindField(fieldName)) Fail("veld '" + fieldName + "' bestaat al");
-    fields_.push_back(std::make_unique<Field>(*this, fieldName, type, 0, true));
-    return *fields_.back();
-}
-
-Field* Table::FindField(const std::string& fieldName) const
-{
-    for (const auto& field : fields_) {
-        if (SameName(field->FieldName(), fieldName)) return field.get();
-    }
-    return nullptr;
-}
-
-Field& Table::FieldByName(const std::string& fieldName) const
-{
-    Field* field = FindField(fieldName);
-    if (!field) Fail("veld '" + fieldName + "' bestaat niet");
-    return *field;
-}
-
-DataSource* Table::MasterSource() const
-{
-    return masterLink_ ? masterLink_->Source() : nullptr;
-}
-
 void Table::SetIndexName(std::string indexName)
 {
+    const StateChange change(*this);
     if (!Active()) {
         indexName_ = std::move(indexName);
         return;
@@ -144,15 +74,6 @@ void Table::SetIndexName(std::string indexName)
     ReportDataSetChanged();
 }
 
-void Table::SetMasterSource(DataSource* source, std::string masterFields)
-{
-    if (Active()) CheckBrowseMode();
-    masterFields_ = std::move(masterFields);
-    if (!masterLink_) masterLink_ = std::make_unique<MasterLink>(*this);
-    masterLink_->SetSource(source);
-    MasterChanged();
-}
-
 const FormatSettings& Table::Formats() const
 {
     static const FormatSettings fixed;
@@ -161,9 +82,11 @@ const FormatSettings& Table::Formats() const
 
 void Table::Open()
 {
+    const StateChange change(*this);
     if (Active()) return;
     if (tableName_.empty()) Fail("geen tabelnaam opgegeven");
-    auto database = Database::ForAlias(databaseName_, session_ ? session_->NetworkControlDirectory() : std::string());
+    if (!session_) Fail("geen sessie opgegeven");
+    auto database = session_->ForAlias(databaseName_);
     auto stored = std::make_unique<StoredTable>(*database, tableName_, fields_);
     if (!indexName_.empty()) stored->SetOrder(indexName_);
     cursor_ = std::make_unique<RowCursor>(*stored, *database);
@@ -211,6 +134,7 @@ void Table::Release()
 
 void Table::Close()
 {
+    const StateChange change(*this);
     if (!Active()) return;
     CheckBrowseMode();
     const DataSetState before = state_;
@@ -241,6 +165,7 @@ bool Table::CheckBrowseMode()
 
 void Table::First()
 {
+    const StateChange change(*this);
     CheckBrowseMode();
     const bool any = cursor_->First();
     bof_ = true;
@@ -251,6 +176,7 @@ void Table::First()
 
 void Table::Last()
 {
+    const StateChange change(*this);
     CheckBrowseMode();
     const bool any = cursor_->Last();
     bof_ = !any;
@@ -271,6 +197,7 @@ void Table::Prior()
 
 void Table::MoveBy(int distance)
 {
+    const StateChange change(*this);
     CheckBrowseMode();
     if (distance == 0) return;
     const RowCursor::Move move = cursor_->MoveBy(distance);
@@ -310,6 +237,7 @@ int Table::RecordCount() const
 
 void Table::Edit()
 {
+    const StateChange change(*this);
     CheckActive();
     if (Editing()) return;
     if (state_ != DataSetState::Browse) Fail("de tabel kan nu niet worden gewijzigd");
@@ -336,6 +264,7 @@ void Table::Append()
 
 void Table::BeginInsert(bool append)
 {
+    const StateChange change(*this);
     CheckBrowseMode();
     if (append && cursor_->OnRow()) {
         // A cancelled append leaves the set on its last row.
@@ -365,6 +294,7 @@ void Table::BeginInsert(bool append)
 
 void Table::Post()
 {
+    const StateChange change(*this);
     CheckActive();
     const auto checkEditing = [&] {
         if (!Editing()) Fail("de tabel is niet in wijzig- of invoegmodus");
@@ -389,7 +319,7 @@ void Table::Post()
         // What the check reads is what the write overwrites: no other program writes between.
         std::optional<Transaction> checked;
         if (checkedAgainstOtherWriters_) {
-            if (!database_->InnermostTransaction()) checked.emplace(database_);
+            if (!database_->InnermostTransaction()) checked.emplace(database_, WriteScope());
             CheckAgainstOtherWriters();
         }
         if (state_ == DataSetState::Insert) {
@@ -397,9 +327,9 @@ void Table::Post()
             if (const auto key = stored_->KeyField()) written.sortValue = buffer_[*key];
         } else {
             written = cursor_->Current();
-            if (!stored_->Update(written.rowid, buffer_, assigned_)) {
-                Fail("de rij is intussen door een ander programma verwijderd");
-            }
+            const auto updated = stored_->Update(written.rowid, buffer_, assigned_);
+            if (!updated) Fail("de rij is intussen door een ander programma verwijderd");
+            written.rowid = *updated;
         }
         if (checked) checked->Commit();
     } catch (...) {
@@ -424,7 +354,12 @@ void Table::Post()
     // set half posted (a second post would store it twice). The post ends on the row as
     // written, then raises.
     try {
-        cursor_->Settle(written);
+        // A row the driver gave back is not read again.
+        if (auto stored = stored_->TakeWrittenRow(); stored && stored_->InRestriction(*stored)) {
+            cursor_->SettleOn(std::move(*stored));
+        } else {
+            cursor_->Settle(written);
+        }
     } catch (...) {
         written.values = buffer_;
         cursor_->Place(std::move(written));
@@ -438,83 +373,9 @@ void Table::Post()
     if (failure) std::rethrow_exception(failure);
 }
 
-void Table::ResumePostOf(const Transaction& rolledBack)
-{
-    if (!lastPost_ || lastPost_->in != &rolledBack) return;
-    PostInTransaction post = std::move(*lastPost_);
-    lastPost_.reset();
-    if (state_ != DataSetState::Browse || !cursor_->OnRow() || cursor_->Current().rowid != post.written) return;
-    // A commit that failed at the sync of its commit point has stored the row all the same.
-    if (post.state == DataSetState::Insert && stored_->Holds(post.written, post.buffer, post.assigned)) return;
-    if (post.at) {
-        cursor_->Place(std::move(*post.at));
-    } else {
-        cursor_->Reset();
-    }
-    buffer_ = std::move(post.buffer);
-    assigned_ = std::move(post.assigned);
-    appending_ = post.appending;
-    bof_ = post.bof;
-    eof_ = post.eof;
-    modified_ = true;
-    state_ = post.state;
-    ReportState(DataSetState::Browse);
-    ReportDataSetChanged();
-}
-
-void Table::CheckAgainstOtherWriters()
-{
-    std::optional<StoredRow> stored;
-    if (state_ == DataSetState::Edit) {
-        stored = stored_->Find(cursor_->Current().rowid);
-        if (stored && stored->values == cursor_->Current().values) return;
-    }
-    if (!stored) {
-        // The row the master's value has by now.
-        auto rows = stored_->First(1, 0);
-        if (rows.empty() && state_ == DataSetState::Insert) return;
-        if (!rows.empty()) stored = std::move(rows.front());
-    }
-    const DataSetState before = state_;
-    std::optional<std::vector<FieldValue>> storedValues;
-    if (stored) {
-        storedValues = stored->values;
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            if (!assigned_[i]) buffer_[i] = stored->values[i];
-        }
-        cursor_->Place(std::move(*stored));
-        state_ = DataSetState::Edit;
-        appending_ = false;
-        bof_ = eof_ = false;
-    } else {
-        // The row went and none took its place: what was typed becomes a new row.
-        cursor_->Reset();
-        state_ = DataSetState::Insert;
-        appending_ = true;
-        bof_ = eof_ = true;
-        if (restrictionField_) {
-            buffer_[*restrictionField_] = restrictionValue_;
-            assigned_[*restrictionField_] = true;
-        }
-    }
-    if (state_ != before) ReportState(before);
-    ReportDataSetChanged();
-    throw RowChangedMeanwhile(name_ + ": de gegevens zijn intussen door een ander programma gewijzigd",
-                              std::move(storedValues));
-}
-
-void Table::PostMovedTo(Transaction& outer)
-{
-    if (lastPost_) lastPost_->in = &outer;
-}
-
-void Table::PostCommitted()
-{
-    lastPost_.reset();
-}
-
 void Table::Cancel()
 {
+    const StateChange change(*this);
     CheckActive();
     switch (state_) {
     case DataSetState::Browse:
@@ -541,6 +402,7 @@ void Table::Cancel()
 
 void Table::Delete()
 {
+    const StateChange change(*this);
     CheckActive();
     if (state_ == DataSetState::Insert) {
         Cancel();
@@ -563,6 +425,7 @@ void Table::Delete()
 
 void Table::Refresh()
 {
+    const StateChange change(*this);
     CheckBrowseMode();
     const bool onRow = cursor_->OnRow();
     const StoredRow current = onRow ? cursor_->Current() : StoredRow();
@@ -583,29 +446,6 @@ bool Table::Modified() const
     return modified_;
 }
 
-void Table::SetKey()
-{
-    CheckBrowseMode();
-    if (!stored_->KeyField()) Fail("de tabel heeft geen sleutelveld");
-    std::fill(keyBuffer_.begin(), keyBuffer_.end(), FieldValue());
-    state_ = DataSetState::SetKey;
-    ReportState(DataSetState::Browse);
-}
-
-bool Table::GotoKey()
-{
-    CheckActive();
-    if (state_ != DataSetState::SetKey) Fail("de tabel zoekt niet op sleutel");
-    const FieldValue key = keyBuffer_[*stored_->KeyField()];
-    state_ = DataSetState::Browse;
-    ReportState(DataSetState::SetKey);
-    if (!cursor_->MoveToKey(key)) return false;
-    bof_ = eof_ = false;
-    LoadCurrent();
-    ReportDataSetChanged();
-    return true;
-}
-
 void Table::UpdateRecord()
 {
     CheckActive();
@@ -616,139 +456,6 @@ void Table::FlushBuffers()
 {
     // Every post is a committed write with synchronous=FULL: nothing is left to write.
     CheckActive();
-}
-
-int Table::InsertOrdinal() const
-{
-    return appending_ ? cursor_->Count() : std::max(0, cursor_->Ordinal());
-}
-
-int Table::RowCount() const
-{
-    CheckActive();
-    return cursor_->Count() + (state_ == DataSetState::Insert ? 1 : 0);
-}
-
-int Table::CurrentRow() const
-{
-    CheckActive();
-    if (state_ == DataSetState::Insert) return InsertOrdinal();
-    return cursor_->Ordinal();
-}
-
-void Table::MoveToRow(int row)
-{
-    CheckActive();
-    int target = row;
-    const bool inserting = state_ == DataSetState::Insert;
-    if (inserting) {
-        const int at = InsertOrdinal();
-        if (row == at) return;
-        if (row > at) target = row - 1;
-    } else if (row == cursor_->Ordinal()) {
-        return;
-    }
-    // A posted new row takes its place in the order, before or after the target.
-    if (CheckBrowseMode() && inserting && cursor_->Ordinal() <= target) ++target;
-    if (!cursor_->MoveTo(target)) Fail("rij " + std::to_string(row) + " bestaat niet");
-    bof_ = eof_ = false;
-    LoadCurrent();
-    ReportDataSetChanged();
-}
-
-Table::RowView::RowView(Table& table, int row) : table_(table), previous_(table.view_)
-{
-    table_.CheckActive();
-    bool current = false;
-    int stored = row;
-    if (table_.state_ == DataSetState::Insert) {
-        const int at = table_.InsertOrdinal();
-        current = row == at;
-        if (row > at) stored = row - 1;
-    } else {
-        current = table_.cursor_->OnRow() && row == table_.cursor_->Ordinal();
-    }
-    if (current) {
-        values_ = table_.buffer_;
-    } else {
-        // A row another program took away since the set counted its rows shows empty until
-        // the set reads its rows again.
-        auto found = table_.cursor_->Peek(stored);
-        values_ = found ? std::move(found->values) : std::vector<FieldValue>(table_.fields_.size());
-    }
-    table_.view_ = &values_;
-}
-
-Table::RowView::~RowView()
-{
-    table_.view_ = previous_;
-}
-
-void Table::LoadCurrent()
-{
-    assigned_.assign(fields_.size(), false);
-    if (!cursor_->OnRow()) {
-        // No row was fetched: every field, calculated ones included, reads null.
-        std::fill(buffer_.begin(), buffer_.end(), FieldValue());
-        return;
-    }
-    buffer_ = cursor_->Current().values;
-    CalculateFields();
-}
-
-void Table::CalculateFields()
-{
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i]->Calculated()) buffer_[i] = FieldValue();
-    }
-    if (!OnCalcFields) return;
-    const DataSetState saved = state_;
-    state_ = DataSetState::CalcFields;
-    try {
-        OnCalcFields(*this);
-    } catch (...) {
-        state_ = saved;
-        throw;
-    }
-    state_ = saved;
-}
-
-FieldValue Table::MasterValue() const
-{
-    const DataSource* source = MasterSource();
-    const Table* master = source ? source->DataSet() : nullptr;
-    if (!master || !master->Active()) return FieldValue();
-    const Field* field = master->FindField(masterFields_);
-    if (!field) Fail("veld '" + masterFields_ + "' ontbreekt in tabel " + master->Name());
-    return master->buffer_[field->index_];
-}
-
-void Table::ApplyRestriction()
-{
-    restrictionField_.reset();
-    restrictionValue_ = FieldValue();
-    if (MasterSource()) {
-        const Field* field = FindField(masterFields_);
-        if (!field || field->Calculated()) Fail("veld '" + masterFields_ + "' ontbreekt");
-        restrictionField_ = field->index_;
-        restrictionValue_ = MasterValue();
-    }
-    stored_->SetRestriction(restrictionField_, restrictionValue_);
-}
-
-void Table::MasterChanged()
-{
-    if (!Active()) return;
-    const bool restricted = MasterSource() != nullptr;
-    if (restricted == restrictionField_.has_value() && (!restricted || MasterValue() == restrictionValue_)) return;
-    CheckBrowseMode();
-    ApplyRestriction();
-    cursor_->Reset();
-    const bool any = cursor_->First();
-    bof_ = true;
-    eof_ = !any;
-    LoadCurrent();
-    ReportDataSetChanged();
 }
 
 void Table::ReportState(DataSetState before)
@@ -781,119 +488,6 @@ void Table::UpdateLinks()
     const auto sources = sources_;
     for (DataSource* source : sources) {
         if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) source->UpdateLinks();
-    }
-}
-
-void Table::CheckOwn(const Field& field) const
-{
-    if (&field.table_ != this || field.index_ >= fields_.size() || fields_[field.index_].get() != &field) {
-        Fail("veld '" + field.FieldName() + "' hoort niet bij deze tabel");
-    }
-}
-
-const FieldValue& Table::ValueOf(const Field& field) const
-{
-    CheckOwn(field);
-    if (view_) return (*view_)[field.index_];
-    if (state_ == DataSetState::SetKey) return keyBuffer_[field.index_];
-    if (buffer_.empty()) return nullValue;
-    return buffer_[field.index_];
-}
-
-void Table::CheckWritable(const Field& field) const
-{
-    CheckOwn(field);
-    if (view_) Fail("veld '" + field.FieldName() + "' kan niet worden gewijzigd terwijl een rij wordt getoond");
-    switch (state_) {
-    case DataSetState::SetKey:
-        if (field.index_ != stored_->KeyField()) Fail("alleen het sleutelveld kan worden ingevuld, niet '" + field.FieldName() + "'");
-        return;
-    case DataSetState::CalcFields:
-        if (!field.Calculated()) Fail("veld '" + field.FieldName() + "' kan niet worden gewijzigd tijdens het berekenen");
-        return;
-    case DataSetState::Edit:
-    case DataSetState::Insert:
-        if (field.Calculated()) Fail("berekend veld '" + field.FieldName() + "' kan alleen worden berekend");
-        if (field.ReadOnly()) Fail("veld '" + field.FieldName() + "' kan niet worden gewijzigd");
-        return;
-    default:
-        Fail("de tabel is niet in wijzig- of invoegmodus");
-    }
-}
-
-void Table::Store(Field& field, FieldValue value)
-{
-    CheckWritable(field);
-    const std::size_t slot = field.index_;
-    if (state_ == DataSetState::SetKey) {
-        keyBuffer_[slot] = std::move(value);
-        return;
-    }
-    FieldValue previous = std::exchange(buffer_[slot], std::move(value));
-    if (field.OnValidate) {
-        try {
-            field.OnValidate(field);
-        } catch (...) {
-            buffer_[slot] = std::move(previous);
-            throw;
-        }
-    }
-    if (state_ == DataSetState::CalcFields) return;
-    assigned_[slot] = true;
-    modified_ = true;
-    ReportFieldChanged(field);
-}
-
-void Table::CheckConsistency() const
-{
-    const auto fail = [&](const std::string& what) { throw std::logic_error(name_ + ": " + what); };
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i]->index_ != i || &fields_[i]->table_ != this) fail("a field's slot does not match its place");
-    }
-    if (view_) fail("a row view is still alive");
-    if (state_ == DataSetState::Inactive) {
-        if (database_ || stored_ || cursor_ || !buffer_.empty()) fail("a closed set holds a connection or a buffer");
-        return;
-    }
-    if (!database_ || !stored_ || !cursor_) fail("an open set without its connection");
-    const std::size_t n = fields_.size();
-    if (buffer_.size() != n || keyBuffer_.size() != n || assigned_.size() != n) fail("buffer sizes differ from the fields");
-    if (state_ == DataSetState::Browse && modified_) fail("modified in browse state");
-    if (state_ != DataSetState::Insert && appending_) fail("appending outside insert state");
-
-    const bool onRow = cursor_->OnRow();
-    if (!onRow && state_ == DataSetState::Edit) fail("edit state without a current row");
-    if (!onRow && (!bof_ || !eof_)) fail("an empty set is not at both ends");
-    if (onRow) {
-        const StoredRow& current = cursor_->Current();
-        const auto stored = stored_->Find(current.rowid);
-        if (!stored) fail("the current row is not in the set's stored rows");
-        if (stored->values != current.values) fail("the current row differs from its stored values");
-    }
-    if (state_ == DataSetState::Browse) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (fields_[i]->Calculated()) continue;
-            const FieldValue& expected = onRow ? cursor_->Current().values[i] : nullValue;
-            if (buffer_[i] != expected) fail("the buffer differs from the current row in " + fields_[i]->FieldName());
-        }
-    }
-    if ((!OnCalcFields || !onRow) && state_ != DataSetState::Insert) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (fields_[i]->Calculated() && !IsNull(buffer_[i])) fail("a calculated field holds a value nothing computed");
-        }
-    }
-    if (cursor_->Count() != stored_->Count()) fail("the kept row count differs from the stored one");
-    if (onRow && cursor_->Ordinal() != stored_->CountBefore(cursor_->Current())) fail("the kept ordinal is wrong");
-
-    if (MasterSource()) {
-        if (!restrictionField_) fail("a master source without a restriction");
-        if (restrictionValue_ != MasterValue()) fail("the restriction does not follow the master's row");
-        if (onRow && cursor_->Current().values[*restrictionField_] != restrictionValue_) fail("a row outside the restriction");
-        if (state_ == DataSetState::Insert && !modified_ && buffer_[*restrictionField_] != restrictionValue_) {
-            fail("a new row without the master's value");
-        }
-    } else if (restrictionField_) {
-        fail("a restriction without a master source");
     }
 }
 

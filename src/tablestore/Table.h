@@ -118,8 +118,9 @@ public:
     const std::string& DatabaseName() const { return databaseName_; }  // the alias
     void SetDatabaseName(std::string alias);
     // The session the table opens under and whose conventions its fields convert text with;
-    // without one, no network control directory and the fixed conventions. Not owned.
-    void SetSession(const Session* session) { session_ = session; }
+    // without one the set cannot open and its fields convert by the fixed conventions. Not
+    // owned.
+    void SetSession(Session* session) { session_ = session; }
     const FormatSettings& Formats() const;
     // "Pga_Scholings" means the SQL table "Pga_Scholings.db"; "B_Totalen.DB" stays as it is.
     const std::string& TableName() const { return tableName_; }
@@ -219,7 +220,11 @@ public:
     std::function<void(Table&)> OnCalcFields;
 
     // Checks buffer, state, master link and calculated fields against each other; raises
-    // std::logic_error on any inconsistency. For tests.
+    // std::logic_error on any inconsistency. A Debug build checks this at the end of every
+    // change of state.
+    void CheckInvariants() const;
+    // The same, and the current row, the count and the ordinal against what is stored (when no
+    // other program writes). For tests.
     void CheckConsistency() const;
 
 private:
@@ -228,6 +233,7 @@ private:
     friend class DataSource;
     friend class MasterLink;
     friend class Transaction;
+    friend class StateChange;
 
     [[noreturn]] void Fail(const std::string& message) const;
     void CheckActive() const;
@@ -259,12 +265,14 @@ private:
     void ResumePostOf(const Transaction& rolledBack);
     // In a post of a set checked against other writers, before the write.
     void CheckAgainstOtherWriters();
+    // What a transaction of the set's own writes on: the master's row, when it has one.
+    std::optional<std::int64_t> WriteScope() const;
     void PostMovedTo(Transaction& outer);
     void PostCommitted();
 
     std::string name_;
     std::string databaseName_;
-    const Session* session_ = nullptr;
+    Session* session_ = nullptr;
     std::string tableName_;
     std::string indexName_;
     std::string masterFields_;
@@ -290,6 +298,7 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     const std::vector<FieldValue>* view_ = nullptr;  // the row a RowView shows
+    int changing_ = 0;                                // changes of state under way, nested
 };
 
 }  // namespace scholing

@@ -7,13 +7,13 @@
 
 namespace scholing {
 
-Transaction::Transaction(std::shared_ptr<Database> database)
+Transaction::Transaction(std::shared_ptr<Database> database, std::optional<std::int64_t> scope)
     : database_(std::move(database)), outer_(database_->innermost_)
 {
     if (outer_) {
-        database_->BeginPart();
+        database_->BeginPart(scope);
     } else {
-        database_->Begin();
+        database_->Begin(scope);
     }
     database_->innermost_ = this;
 }
@@ -47,6 +47,7 @@ void Transaction::Rollback() noexcept
     } else {
         database_->Rollback();
     }
+    ++database_->rollbacks_;
     for (Table* table : posted_) table->ResumePostOf(*this);
     posted_.clear();
     End();

@@ -3,9 +3,11 @@
 // applied together by Commit, or not at all.
 //
 // Guarantees:
-// - It begins by taking the write lock (BEGIN IMMEDIATE), waiting the busy timeout for
+// - It begins by taking the write lock of what it writes on, waiting the busy timeout for
 //   another program's; a lock that stays taken is a DatabaseError before anything is written.
-//   Until it ends no other program writes, so what it reads is what it commits on.
+//   Until it ends no other program writes there in a transaction, so what it reads is what it
+//   commits on: on a SQLite file the whole file (BEGIN IMMEDIATE), on a server the household
+//   its scope names (or, without one, every other transaction without one).
 // - Commit puts every write on disk at once (the rollback journal, synchronous=FULL, the
 //   commit point synced): a failure half-way leaves the file as it was before the
 //   transaction. A Commit that fails raises a DatabaseError; the writes are then rolled back
@@ -21,7 +23,9 @@
 //   savepoint): its Commit leaves its writes, and the sets that posted in it, to the outer
 //   transaction; its rollback undoes only its own writes and takes up only its own posts.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace scholing {
@@ -31,7 +35,8 @@ class Table;
 
 class Transaction {
 public:
-    explicit Transaction(std::shared_ptr<Database> database);
+    // scope: the household (its taxpayer's ID) the transaction writes on.
+    explicit Transaction(std::shared_ptr<Database> database, std::optional<std::int64_t> scope = std::nullopt);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

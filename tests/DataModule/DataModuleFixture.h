@@ -38,6 +38,7 @@ protected:
 
     DataModuleFixture()
     {
+        session.SetAliasFile(HouseholdDatabase::AliasFile());
         events.Bind(dm);
         db.AddTaxpayer(TaxpayerId);
     }

@@ -26,9 +26,12 @@ class HoofdSession {
 public:
     static constexpr std::uintptr_t HostWindow = 0x4711;
 
-    HoofdSession() = default;
+    HoofdSession() { session.SetAliasFile(HouseholdDatabase::AliasFile()); }
     // The household in a folder under householdParent.
-    explicit HoofdSession(const std::filesystem::path& householdParent) : household(householdParent) {}
+    explicit HoofdSession(const std::filesystem::path& householdParent) : household(householdParent)
+    {
+        session.SetAliasFile(HouseholdDatabase::AliasFile());
+    }
     HoofdSession(const HoofdSession&) = delete;
     HoofdSession& operator=(const HoofdSession&) = delete;
     ~HoofdSession()

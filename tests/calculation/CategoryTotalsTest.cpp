@@ -12,6 +12,7 @@
 #include "DataModule/DataModuleFixture.h"
 #include "RawConnection.h"
 #include "tablestore/Database.h"
+#include "tablestore/SqliteDatabase.h"
 
 namespace scholing {
 namespace {
@@ -195,8 +196,7 @@ TEST_F(CategoryTotalsTest, AnotherProgramsLockAppliesNoTotal)
         {"writing: no statement begins", "BEGIN IMMEDIATE"},
         {"reading: the commit fails", "BEGIN; SELECT COUNT(*) FROM \"Tot_Pga.db\""},
     };
-    const int defaultTimeout = Database::BusyTimeout();
-    Database::SetBusyTimeout(200);
+    session.SetBusyTimeout(200);
     db.AddTotals(TaxpayerId);
     for (const char* cat : {"1", "4"}) db.AddLine(TaxpayerId, cat, 100, "1");
     for (const Case& c : cases) {
@@ -205,7 +205,7 @@ TEST_F(CategoryTotalsTest, AnotherProgramsLockAppliesNoTotal)
         messages.shown.clear();
         dm.OpenAndLinkTables(call);
         dm.SetTotalsUpToDate(false);
-        RawConnection other((std::filesystem::path(db.Directory()) / Database::FileName).string());
+        RawConnection other(SqliteDatabase::FileIn(db.Directory()));
         other.Exec(c.other);
 
         Totals().Reaggregate();
@@ -219,7 +219,6 @@ TEST_F(CategoryTotalsTest, AnotherProgramsLockAppliesNoTotal)
         EXPECT_FALSE(dm.TotalsUpToDate());
         dm.CloseTables();
     }
-    Database::SetBusyTimeout(defaultTimeout);
 }
 
 }  // namespace

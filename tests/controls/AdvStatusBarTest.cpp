@@ -11,6 +11,7 @@
 #include "forms/ProgressBar.h"
 #include "forms/TempDatabase.h"
 #include "tablestore/Table.h"
+#include "TestSession.h"
 
 namespace scholing {
 namespace {
@@ -39,6 +40,7 @@ protected:
     {
         database.Exec(R"(CREATE TABLE "Belplichtige.db" (ID INTEGER, CORRESP_NAAM TEXT, P_NAAM TEXT);
                          INSERT INTO "Belplichtige.db" VALUES (7, 'Jansen', 'De Vries');)");
+        taxpayer.SetSession(&TestSession());
         taxpayer.SetDatabaseName("FORMSTEST");
         taxpayer.SetTableName("Belplichtige");
         taxpayer.AddField("ID", FieldType::Integer);

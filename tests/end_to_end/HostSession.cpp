@@ -35,6 +35,10 @@ std::string HostSession::DataDirectory() const
 
 HostRun HostSession::Init()
 {
+    if (OnServer()) {
+        server_ = std::make_unique<ServerDatabase>(false);
+        return RunHost({"init", "--odbc", server_->Connection(), "--password-file", ServerDatabase::PasswordFile()}, directory_);
+    }
     return RunHost({"init", DataDirectory()}, directory_);
 }
 

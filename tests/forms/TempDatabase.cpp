@@ -6,6 +6,7 @@
 #include "RawConnection.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestSession.h"
 
 namespace scholing {
 
@@ -28,10 +29,11 @@ TempDatabase::TempDatabase() : directory_(UniqueDirectory("scholing-forms"))
         return true;
     }();
     (void)aliasFileSet;
-    RegisterAlias("FORMSTEST", directory_);
+    RegisterAlias(TestAliasFile(), "FORMSTEST", directory_);
     Exec(R"(CREATE TABLE "Regels.db" (NR INTEGER PRIMARY KEY AUTOINCREMENT, CAT TEXT, OMSCHRIJVING TEXT, BEDRAG REAL);
             CREATE TABLE "Algemeen.db" (NR INTEGER PRIMARY KEY AUTOINCREMENT, AANDEEL REAL, KEUZE TEXT);)");
 
+    lines.SetSession(&TestSession());
     lines.SetDatabaseName("FORMSTEST");
     lines.SetTableName("Regels");
     lines.AddField("NR", FieldType::AutoIncrement);
@@ -42,6 +44,7 @@ TempDatabase::TempDatabase() : directory_(UniqueDirectory("scholing-forms"))
     bedrag.SetEditFormat("#");
     linesSource.SetDataSet(&lines);
 
+    general.SetSession(&TestSession());
     general.SetDatabaseName("FORMSTEST");
     general.SetTableName("Algemeen");
     general.AddField("NR", FieldType::AutoIncrement);

@@ -75,6 +75,7 @@ TEST(BadInputTest, EveryTypedValueIsRefusedWithTheStoresMessageOrStoredVerbatim)
 
     RecordingMessages messages;
     Session session;
+    session.SetAliasFile(HouseholdDatabase::AliasFile());
     TDataModule1 dm{messages, session};
     dm.OpenAndLinkTables(CallValues{1, TaxpayerId});
     Table& lines = dm.Tbl_Pga_Scholing;

@@ -96,12 +96,18 @@ DataSetState StateNamed(const std::string& name)
 class CallServer {
 public:
     // The session makes a household of its own in folder, behind the alias in the child's own
-    // alias file; the alias then names the shared household.
-    CallServer(const std::string& folder, const std::string& household, int socket)
+    // alias file; the alias then names the shared household, as the test's alias file does.
+    CallServer(const std::string& folder, const std::string& sharedAliases, int socket)
         : session_(folder), socket_(socket)
     {
-        RegisterAlias(TDataModule1::Alias, household);
-        Database::SetBusyTimeout(CallProcess::BusyTimeoutMilliseconds);
+        const auto shared = DescribeAlias(sharedAliases, TDataModule1::Alias);
+        if (!shared) throw std::runtime_error("no shared household");
+        if (shared->type == "ODBC") {
+            RegisterServerAlias(HouseholdDatabase::AliasFile(), TDataModule1::Alias, shared->connection, shared->passwordFile);
+        } else {
+            RegisterAlias(HouseholdDatabase::AliasFile(), TDataModule1::Alias, shared->path);
+        }
+        session_.session.SetBusyTimeout(CallProcess::BusyTimeoutMilliseconds);
     }
 
     // Serves until told to end or die, or the test's end goes.
@@ -231,8 +237,9 @@ std::string Described(const std::optional<int>& status)
 
 }  // namespace
 
-CallProcess::CallProcess(const std::string& folder, const std::string& householdDirectory)
+CallProcess::CallProcess(const std::string& folder)
 {
+    const std::string sharedAliases = HouseholdDatabase::AliasFile();
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return;
     std::fflush(nullptr);
@@ -243,7 +250,7 @@ CallProcess::CallProcess(const std::string& folder, const std::string& household
         // The shared alias file keeps naming the household the test made.
         SetEnvironment("SCHOLING_ALIASES", folder + "/aliases-" + std::to_string(getpid()) + ".ini");
         try {
-            CallServer(folder, householdDirectory, pair[1]).Serve();
+            CallServer(folder, sharedAliases, pair[1]).Serve();
         } catch (...) {
             _exit(3);
         }

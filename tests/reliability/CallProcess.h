@@ -56,9 +56,9 @@ public:
     static constexpr int BusyTimeoutMilliseconds = 1000;
     static constexpr int StepTimeoutMilliseconds = 10 * BusyTimeoutMilliseconds;
 
-    // Forks the child; its own files go into folder, the household is the one in
-    // householdDirectory (made by the test's HouseholdDatabase before any child).
-    CallProcess(const std::string& folder, const std::string& householdDirectory);
+    // Forks the child; its own files go into folder, the household is the one the test's alias
+    // file names (made by the test's HouseholdDatabase before any child).
+    explicit CallProcess(const std::string& folder);
     // A child still running is told to end, and killed when it does not.
     ~CallProcess();
     CallProcess(const CallProcess&) = delete;

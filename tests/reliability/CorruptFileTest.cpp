@@ -133,6 +133,7 @@ TEST(CorruptFileTest, ADamagedOrForeignFileGivesAClearMessageAndStaysAsItWas)
         const auto start = std::chrono::steady_clock::now();
         RecordingMessages messages;
         Session session;
+        session.SetAliasFile(HouseholdDatabase::AliasFile());
         TDataModule1 dm{messages, session};
         dm.OpenAndLinkTables(CallValues{1, TaxpayerId});
         const bool linked = dm.TablesLinked();

@@ -122,6 +122,7 @@ RunResult WholeCall(LineStore store, FileCall call, long n)
                    "VALUES (1, 40, '1', 'N')");
     RecordingMessages messages;
     Session session;
+    session.SetAliasFile(HouseholdDatabase::AliasFile());
     TDataModule1 dm{messages, session};
     const CallValues values{1, TaxpayerId};
     ArmFault(call, n);

@@ -35,6 +35,7 @@ constexpr int TaxpayerId = 1;
 {
     RecordingMessages messages;
     Session session;
+    session.SetAliasFile(HouseholdDatabase::AliasFile());
     TDataModule1 dm{messages, session};
     const CallValues call{1, TaxpayerId};
     dm.OpenAndLinkTables(call);

@@ -56,8 +56,6 @@ bool Ended(pid_t child)
 TEST(LockTest, ALockHeldBrieflyIsWaitedForAndOneHeldLongerIsReportedWithTheLineKept)
 {
     const long runs = CountFromEnvironment("SCHOLING_LOCK_RUNS", 20);
-    const int previousTimeout = Database::BusyTimeout();
-    Database::SetBusyTimeout(BusyTimeoutMilliseconds);
     long briefHeld = 0;
     long longHeld = 0;
     for (long run = 0; run < runs; ++run) {
@@ -69,6 +67,8 @@ TEST(LockTest, ALockHeldBrieflyIsWaitedForAndOneHeldLongerIsReportedWithTheLineK
             const std::string file = household.Directory() + "/database.sqlite3";
             RecordingMessages messages;
             Session session;
+            session.SetAliasFile(HouseholdDatabase::AliasFile());
+            session.SetBusyTimeout(BusyTimeoutMilliseconds);
             TDataModule1 dm{messages, session};
             dm.OpenAndLinkTables(CallValues{1, TaxpayerId});
             Table& lines = dm.Tbl_Pga_Scholing;
@@ -104,7 +104,6 @@ TEST(LockTest, ALockHeldBrieflyIsWaitedForAndOneHeldLongerIsReportedWithTheLineK
             (longer ? longHeld : briefHeld) += held ? 1 : 0;
         }
     }
-    Database::SetBusyTimeout(previousTimeout);
     AddFigure("posts while another process holds the write lock briefly: stored", runs, briefHeld);
     AddFigure("posts while another process holds the write lock past the busy timeout: refused naming the file, the "
               "line kept, stored on the retry",

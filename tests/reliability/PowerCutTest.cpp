@@ -27,6 +27,7 @@
 #include "reliability/PowerCut.h"
 #include "reliability/RecordingFileSystem.h"
 #include "tablestore/Database.h"
+#include "tablestore/SqliteDatabase.h"
 
 namespace scholing {
 namespace {
@@ -125,7 +126,8 @@ private:
         }
         Outcome outcome;
         try {
-            const auto database = Database::ForDirectory(folder_);
+            Session session;
+            const auto database = session.ForDirectory(folder_);
             auto check = database->Prepare("PRAGMA integrity_check", "controleren van de database");
             while (check.Step()) {
                 if (check.Text(0) != "ok") outcome.failure += check.Text(0) + "\n";
@@ -277,7 +279,7 @@ TEST(PowerCutTest, TheCutsTellACommitPointThatIsSyncedFromOneThatIsNot)
         RecordedCall call;
         StartRecording(household.Directory(), c.syncs);
         {
-            const RawConnection connection(household.Directory() + "/" + Database::FileName);
+            const RawConnection connection(SqliteDatabase::FileIn(household.Directory()));
             connection.Exec(std::string("PRAGMA journal_mode = ") + c.journal + "; PRAGMA synchronous = " + c.synchronous);
             for (int line = 1; line <= 2; ++line) {
                 connection.Exec("INSERT INTO \"Pga_Scholings.db\" (ID, CAT, BEDRAG) VALUES (1, '4', " +

@@ -36,6 +36,7 @@ constexpr uid_t Nobody = 65534;
     if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(10);
     RecordingMessages messages;
     Session session;
+    session.SetAliasFile(HouseholdDatabase::AliasFile());
     TDataModule1 dm{messages, session};
     dm.OpenAndLinkTables(CallValues{1, TaxpayerId});
     if (!dm.TablesLinked()) _exit(11);

@@ -3,11 +3,12 @@
 #ifndef _WIN32
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <regex>
 
 #include "DataModule/DeductionComputation.h"
 #include "Hoofd/HoofdFixture.h"
-#include "RawConnection.h"
 #include "base/RoundAwayFromZero.h"
 
 namespace scholing {
@@ -17,21 +18,20 @@ namespace {
 constexpr int TaxpayerId = 1;
 const char* const CallNames[TwoCalls::Calls] = {"A", "B"};
 
-std::string File(const SharedHousehold& household)
+// An amount as four decimals, or NULL.
+std::string Amount(const std::optional<double>& value)
 {
-    return household.Directory() + "/" + Database::FileName;
+    if (!value) return "NULL";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", *value);
+    return text;
 }
 
-std::string First(const SharedHousehold& household, const std::string& sql)
+// A cell as SQL would quote it: 'text', an amount, or NULL.
+std::string Quoted(const HouseholdDatabase::Cell& cell)
 {
-    const std::vector<std::string> column = RawConnection(File(household)).Column(sql);
-    return column.empty() ? "NULL" : column.front();
-}
-
-// A money column as four decimals, or NULL.
-std::string Amount(const std::string& column)
-{
-    return "iif(" + column + " IS NULL, 'NULL', printf('%.4f', " + column + "))";
+    if (cell.text) return "'" + *cell.text + "'";
+    return Amount(cell.number);
 }
 
 // The sum of the declarant's lines of the category, as SUM gives it.
@@ -146,34 +146,36 @@ SharedHousehold::SharedHousehold(const std::string& parent, bool withAnswers) : 
 std::map<int, std::string> SharedHousehold::Lines() const
 {
     std::map<int, std::string> lines;
-    for (const std::string& row : RawConnection(File(*this)).Column(
-             "SELECT NR || char(9) || quote(CAT) || '|' || quote(OMSCHRIJVING) || '|' || " + Amount("BEDRAG") +
-             " || '|' || quote(AANGEVER) FROM \"Pga_Scholings.db\" WHERE ID = 1 ORDER BY NR")) {
-        const std::size_t tab = row.find('\t');
-        lines[std::stoi(row.substr(0, tab))] = row.substr(tab + 1);
+    for (const auto& row : database_.Rows(
+             "SELECT NR, CAT, OMSCHRIJVING, BEDRAG, AANGEVER FROM \"Pga_Scholings.db\" WHERE ID = 1 ORDER BY NR")) {
+        lines[static_cast<int>(row[0].number.value_or(0))] =
+            Quoted(row[1]) + "|" + Quoted(row[2]) + "|" + Amount(row[3].number) + "|" + Quoted(row[4]);
     }
     return lines;
 }
 
 std::string SharedHousehold::Answers() const
 {
-    return First(*this, "SELECT ifnull(group_concat(" + Amount("AANDEELPARTNER") +
-                            " || '|' || quote(DUBBELE_DREMPEL) || '|' || quote(AANGEVER), ';'), '') "
-                            "FROM (SELECT * FROM \"Pga_ScholingsAlg.db\" WHERE ID = 1 ORDER BY NR)");
+    std::string answers;
+    for (const auto& row : database_.Rows(
+             "SELECT AANDEELPARTNER, DUBBELE_DREMPEL, AANGEVER FROM \"Pga_ScholingsAlg.db\" WHERE ID = 1 ORDER BY NR")) {
+        answers += (answers.empty() ? "" : ";") + Amount(row[0].number) + "|" + Quoted(row[1]) + "|" + Quoted(row[2]);
+    }
+    return answers;
 }
 
 std::string SharedHousehold::Host() const
 {
-    return First(*this, "SELECT (SELECT " + Amount("PGA_SCHOLING") + " FROM \"B_Totalen.DB\" WHERE ID = 1) || '|' || "
-                        "(SELECT " + Amount("PGA_SCHOLING") + " FROM \"P_Totalen.DB\" WHERE ID = 1) || '|' || "
-                        "(SELECT " + Amount("DR_SCHOLING") + " FROM \"Tot_Pga.db\" WHERE ID = 1)");
+    return Amount(database_.Number("SELECT PGA_SCHOLING FROM \"B_Totalen.DB\" WHERE ID = 1")) + "|" +
+           Amount(database_.Number("SELECT PGA_SCHOLING FROM \"P_Totalen.DB\" WHERE ID = 1")) + "|" +
+           Amount(database_.Number("SELECT DR_SCHOLING FROM \"Tot_Pga.db\" WHERE ID = 1"));
 }
 
 TwoCalls::TwoCalls(const SharedHousehold& household, const std::string& folder)
     : household_(household), lines_(household.Lines()), answers_(household.Answers())
 {
     for (auto& process : processes_) {
-        process = std::make_unique<CallProcess>(folder, household.Directory());
+        process = std::make_unique<CallProcess>(folder);
         if (!process->Started()) Add(Check::CallsRun, "a call's process did not start");
     }
     stopped_ = !findings_.empty();
@@ -300,22 +302,21 @@ void TwoCalls::CheckEnd()
     const int aangeverNr = declarants_[lastCloser_];
     const std::string closer = std::string(" (last close: ") + CallNames[lastCloser_] + ", declarant " +
                                std::to_string(aangeverNr) + ")";
-    const std::string rows = First(household_, "SELECT COUNT(*) FROM \"Pga_ScholingsAlg.db\" WHERE ID = 1");
-    if (rows != "1") Add(Check::OneAnswersRow, rows + " answers rows: " + answers_);
+    const HouseholdDatabase& db = household_.Database();
+    const auto rows = static_cast<long>(db.Number("SELECT COUNT(*) FROM \"Pga_ScholingsAlg.db\" WHERE ID = 1").value_or(0));
+    if (rows != 1) Add(Check::OneAnswersRow, std::to_string(rows) + " answers rows: " + answers_);
 
-    std::string stored, summed;
+    std::string totals, sums;
     for (const Category& c : Categories) {
-        stored += std::string(stored.empty() ? "" : " || '|' || ") + Amount(c.totalField);
-        summed += std::string(summed.empty() ? "" : " || '|' || ") + Amount(LinesSum(c.cat, aangeverNr));
+        totals += (totals.empty() ? "" : "|") +
+                  Amount(db.Number(std::string("SELECT ") + c.totalField + " FROM \"Tot_Pga.db\" WHERE ID = 1"));
+        sums += (sums.empty() ? "" : "|") + Amount(db.Number("SELECT " + LinesSum(c.cat, aangeverNr)));
     }
-    const std::string totals = First(household_, "SELECT " + stored + " FROM \"Tot_Pga.db\" WHERE ID = 1");
-    const std::string sums = First(household_, "SELECT " + summed);
     if (totals != sums) {
         Add(Check::TotalsFollowLines, "Tot_Pga (1, 2, 5, 4, 6, 7) " + totals + ", the lines' sums " + sums + closer);
     }
 
     // The deduction the stored lines and the first stored answers row give.
-    const HouseholdDatabase& db = household_.Database();
     DeductionInputs inputs;
     for (const Category& c : Categories) {
         inputs.*c.input = Currency::FromDouble(db.Number("SELECT " + LinesSum(c.cat, aangeverNr)).value_or(0));

@@ -22,6 +22,7 @@
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/Database.h"
 #include "tablestore/StoreFixture.h"
+#include "TestSession.h"
 
 namespace scholing {
 
@@ -50,20 +51,18 @@ void ExpectFileError(const std::function<void()>& action, const std::string& fil
 
 class FaultTest : public StoreTest {
 protected:
-    ~FaultTest() override { Database::SetBusyTimeout(defaultTimeout_); }
+    ~FaultTest() override { TestSession().SetBusyTimeout(Session::DefaultBusyTimeout); }
 
     void ReadAll(Table& table)
     {
         table.Open();
         for (table.First(); !table.Eof(); table.Next()) table.FieldByName("OMSCHRIJVING").AsString();
     }
-
-    int defaultTimeout_ = Database::BusyTimeout();
 };
 
 TEST_F(FaultTest, ConnectionsAreSetUpExplicitly)
 {
-    auto database = Database::ForDirectory(directory_);
+    auto database = TestSession().ForDirectory(directory_);
     const auto pragma = [&](const std::string& name) {
         auto statement = database->Prepare("PRAGMA " + name, "test");
         EXPECT_TRUE(statement.Step());
@@ -74,8 +73,8 @@ TEST_F(FaultTest, ConnectionsAreSetUpExplicitly)
     ASSERT_TRUE(journal.Step());
     EXPECT_EQ(journal.Text(0), "truncate");
     EXPECT_EQ(pragma("foreign_keys"), 1);
-    EXPECT_EQ(pragma("busy_timeout"), Database::BusyTimeout());
-    EXPECT_GE(Database::BusyTimeout(), 2000) << "a write waits a few seconds for another program's lock";
+    EXPECT_EQ(pragma("busy_timeout"), TestSession().BusyTimeout());
+    EXPECT_GE(TestSession().BusyTimeout(), 2000) << "a write waits a few seconds for another program's lock";
     // Double-quoted strings are taken in data statements, refused in schema statements.
     auto dml = database->Prepare("SELECT \"abc\"", "test");
     ASSERT_TRUE(dml.Step());
@@ -85,12 +84,12 @@ TEST_F(FaultTest, ConnectionsAreSetUpExplicitly)
 
 TEST_F(FaultTest, OneConnectionPerDirectoryIsSharedWhileHeld)
 {
-    auto one = Database::ForDirectory(directory_);
-    EXPECT_EQ(Database::ForDirectory(directory_ + "/"), one);
-    EXPECT_EQ(Database::ForDirectory((fs::path(directory_) / ".." / fs::path(directory_).filename()).string()), one);
-    EXPECT_EQ(Database::ForAlias(Alias), one);
+    auto one = TestSession().ForDirectory(directory_);
+    EXPECT_EQ(TestSession().ForDirectory(directory_ + "/"), one);
+    EXPECT_EQ(TestSession().ForDirectory((fs::path(directory_) / ".." / fs::path(directory_).filename()).string()), one);
+    EXPECT_EQ(TestSession().ForAlias(Alias), one);
     EXPECT_EQ(one->Path(), (fs::path(directory_) / "database.sqlite3").string());
-    EXPECT_THROW(Database::ForAlias("GEEN_ALIAS"), DatabaseError);
+    EXPECT_THROW(TestSession().ForAlias("GEEN_ALIAS"), DatabaseError);
 }
 
 TEST_F(FaultTest, AFileThatIsNotADatabaseFailsNamingItAndStaysAsItWas)
@@ -186,7 +185,7 @@ TEST_F(FaultTest, AReadOnlyFileReadsButRefusesPostsNamingIt)
 TEST_F(FaultTest, APostMeetingALockFailsKeepsTheRowPendingAndSucceedsLater)
 {
     AddLine(7, "1", "bestaand", 10);
-    Database::SetBusyTimeout(200);
+    TestSession().SetBusyTimeout(200);
     auto lines = ExpenseLines();
     lines->Open();
 
@@ -356,6 +355,7 @@ TEST_F(StoreTest, HostileTextIsStoredAndReadVerbatim)
 [[noreturn]] void PostAndBeKilled()
 {
     Table lines("Tbl_Pga_Scholing");
+    lines.SetSession(&TestSession());
     lines.SetDatabaseName("TESTSTORE");
     lines.SetTableName("Pga_Scholings");
     lines.AddField("NR", FieldType::AutoIncrement);
@@ -381,7 +381,7 @@ TEST_F(StoreTest, APostedRowSurvivesTheKillOfItsProcess)
     constexpr const char* handOver = "SCHOLING_TEST_KILLED_DIRECTORY";
     const char* inherited = std::getenv(handOver);
     const std::string directory = inherited && *inherited ? std::string(inherited) : directory_;
-    RegisterAlias(Alias, directory);
+    RegisterAlias(TestAliasFile(), Alias, directory);
     SetEnvironment(handOver, directory);
 #ifdef _WIN32
     EXPECT_EXIT(PostAndBeKilled(), ::testing::ExitedWithCode(9), "");

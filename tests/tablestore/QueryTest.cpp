@@ -7,6 +7,7 @@
 #include "base/Errors.h"
 #include "tablestore/Query.h"
 #include "tablestore/StoreFixture.h"
+#include "TestSession.h"
 
 namespace scholing {
 
@@ -17,7 +18,22 @@ using ::testing::HasSubstr;
 
 class QueryTest : public StoreTest {
 protected:
-    QueryTest() { query_.SetDatabaseName(Alias); }
+    QueryTest()
+    {
+        query_.SetSession(&TestSession());
+        query_.SetDatabaseName(Alias);
+    }
+
+    // The totals row's fields as text, one after the other.
+    std::string Totals(int id, std::initializer_list<const char*> fields) const
+    {
+        std::string text;
+        for (const char* field : fields) {
+            const auto value = Column(std::string("SELECT ") + field + " FROM \"Tot_Pga.db\" WHERE ID = " + std::to_string(id));
+            text += (text.empty() ? "" : "/") + (value.empty() ? std::string("?") : value.front());
+        }
+        return text;
+    }
 
     Query query_{"Qry_Totalen"};
 };
@@ -87,7 +103,7 @@ TEST_F(QueryTest, FailuresAreDatabaseErrorsNamingTheFile)
         query_.ExecSQL();
         FAIL();
     } catch (const DatabaseError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(DatabaseFile()));
+        EXPECT_THAT(error.what(), HasSubstr(DatabaseName()));
     }
     query_.SQL() = {"UPDATE \"Tot_Pga.db\" SET SCHOOL = 1;", "DELETE FROM \"Tot_Pga.db\""};
     EXPECT_THROW(query_.ExecSQL(), DatabaseError) << "one statement at a time";
@@ -138,15 +154,12 @@ TEST_F(QueryTest, CategoryTotalStatementsSumTheLinesOfOneIdAndOneDeclarant)
 
     RunCategoryTotals(query_, 7, 1);
 
-    EXPECT_THAT(Column("SELECT SCHOOL_CAT1 || '/' || SCHOOL_CAT2 || '/' || SCHOOL_CAT3 || '/' || SCHOOL_CAT6 || '/' || "
-                       "coalesce(SCHOOL_CAT4, 'null') || '/' || coalesce(SCHOOL_CAT7, 'null') || '/' || KINDEREN "
-                       "FROM \"Tot_Pga.db\" WHERE ID = 7"),
-                ElementsAre("120.5/-30.0/50.0/12.34567/null/null/42.0"));
-    EXPECT_THAT(Column("SELECT SCHOOL_CAT4 || '/' || SCHOOL_CAT7 FROM \"Tot_Pga.db\" WHERE ID = 8"), ElementsAre("1.0/1.0"));
+    EXPECT_EQ(Totals(7, {"SCHOOL_CAT1", "SCHOOL_CAT2", "SCHOOL_CAT3", "SCHOOL_CAT6", "SCHOOL_CAT4", "SCHOOL_CAT7", "KINDEREN"}),
+              "120.5/-30.0/50.0/12.34567/NULL/NULL/42.0");
+    EXPECT_EQ(Totals(8, {"SCHOOL_CAT4", "SCHOOL_CAT7"}), "1.0/1.0");
 
     RunCategoryTotals(query_, 7, 2);
-    EXPECT_THAT(Column("SELECT SCHOOL_CAT1 || '/' || coalesce(SCHOOL_CAT2, 'null') FROM \"Tot_Pga.db\" WHERE ID = 7"),
-                ElementsAre("1000.0/null"));
+    EXPECT_EQ(Totals(7, {"SCHOOL_CAT1", "SCHOOL_CAT2"}), "1000.0/NULL");
 }
 
 TEST_F(QueryTest, CategoryTotalsOfAnIdWithoutATotalsRowChangeNothing)
@@ -155,7 +168,8 @@ TEST_F(QueryTest, CategoryTotalsOfAnIdWithoutATotalsRowChangeNothing)
     Exec("INSERT INTO \"Tot_Pga.db\" (ID, SCHOOL_CAT1) VALUES (7, 3)");
     RunCategoryTotals(query_, 9, 1);
     EXPECT_EQ(query_.RowsAffected(), 0);
-    EXPECT_THAT(Column("SELECT ID || '/' || SCHOOL_CAT1 FROM \"Tot_Pga.db\""), ElementsAre("7/3.0"));
+    EXPECT_THAT(Column("SELECT ID FROM \"Tot_Pga.db\""), ElementsAre("7"));
+    EXPECT_EQ(Totals(7, {"SCHOOL_CAT1"}), "3.0");
 }
 
 }  // namespace

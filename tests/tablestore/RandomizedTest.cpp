@@ -11,6 +11,7 @@
 #include "base/Errors.h"
 #include "tablestore/Query.h"
 #include "tablestore/StoreFixture.h"
+#include "TestSession.h"
 
 namespace scholing {
 
@@ -115,6 +116,7 @@ protected:
 
     RandomizedTest()
     {
+        query_.SetSession(&TestSession());
         query_.SetDatabaseName(Alias);
         AddTaxpayer(Household, "Jansen");
         AddTaxpayer(8, "Buurman");

@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "tablestore/AliasRegistry.h"
+#include "tablestore/Database.h"
 #include "tablestore/HouseholdSchema.h"
+#include "tablestore/Statement.h"
+#include "TestSession.h"
 
 namespace scholing {
 
@@ -40,7 +44,12 @@ StoreTest::StoreTest() : directory_(UniqueDirectory("scholing-tablestore"))
         return true;
     }();
     (void)aliasFileSet;
-    RegisterAlias(Alias, directory_);
+    if (test::OnServer()) {
+        server_ = std::make_unique<test::ServerDatabase>();
+        RegisterServerAlias(TestAliasFile(), Alias, server_->Connection(), test::ServerDatabase::PasswordFile());
+        return;
+    }
+    RegisterAlias(TestAliasFile(), Alias, directory_);
     CreateHouseholdSchema(directory_);
 }
 
@@ -56,9 +65,27 @@ std::string StoreTest::DatabaseFile() const
     return (fs::path(directory_) / "database.sqlite3").string();
 }
 
+std::string StoreTest::DatabaseName() const
+{
+    return server_ ? server_->Connection() : DatabaseFile();
+}
+
+void StoreTest::Exec(const std::string& sql) const
+{
+    if (server_) return server_->Exec(sql);
+    RawConnection(DatabaseFile()).Exec(sql);
+}
+
+std::vector<std::string> StoreTest::Column(const std::string& sql) const
+{
+    if (server_) return server_->Column(sql);
+    return RawConnection(DatabaseFile()).Column(sql);
+}
+
 std::unique_ptr<Table> StoreTest::ExpenseLines(const std::string& name) const
 {
     auto table = std::make_unique<Table>(name);
+    table->SetSession(&TestSession());
     table->SetDatabaseName(Alias);
     table->SetTableName("Pga_Scholings");
     table->AddField("NR", FieldType::AutoIncrement);
@@ -75,6 +102,7 @@ std::unique_ptr<Table> StoreTest::ExpenseLines(const std::string& name) const
 std::unique_ptr<Table> StoreTest::Taxpayers() const
 {
     auto table = std::make_unique<Table>("Tbl_Belastingplichtige");
+    table->SetSession(&TestSession());
     table->SetDatabaseName(Alias);
     table->SetTableName("Belplichtige.db");
     table->AddField("ID", FieldType::AutoIncrement);
@@ -93,6 +121,19 @@ void StoreTest::AddTaxpayer(int id, const std::string& name) const
 void StoreTest::AddLine(int id, const std::string& cat, const std::string& omschrijving, double bedrag,
                         const std::string& aangever) const
 {
+    if (server_) {
+        // The amount exactly as given, not as money rounds it.
+        const auto literal = [](const std::string& text) {
+            std::string quoted = "'";
+            for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+            return quoted + "'";
+        };
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%.17g", bedrag);
+        server_->Exec("INSERT INTO \"Pga_Scholings.db\" (ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER) VALUES (" + std::to_string(id) +
+                      ", " + literal(cat) + ", " + literal(omschrijving) + ", " + amount + ", " + literal(aangever) + ")");
+        return;
+    }
     RawConnection connection(DatabaseFile());
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(connection.Handle(),

@@ -1,7 +1,8 @@
 #pragma once
-// A fresh alias directory holding the household schema, reached through an alias of its own,
-// and a separate SQLite connection to its file, so that tests arrange rows and read what
-// reached the disk without going through the store.
+// A fresh household schema reached through an alias of its own: in a folder's SQLite file, or
+// in a database of its own on the test server when the run is on one (SCHOLING_TEST_SERVER);
+// and a separate connection to it, so that tests arrange rows and read what was stored without
+// going through the store.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "RawConnection.h"
 #include "TestEnvironment.h"
 #include "TestFiles.h"
+#include "TestServer.h"
 
 namespace scholing {
 
@@ -29,8 +31,10 @@ protected:
     ~StoreTest() override;
 
     std::string DatabaseFile() const;
-    void Exec(const std::string& sql) const { RawConnection(DatabaseFile()).Exec(sql); }
-    std::vector<std::string> Column(const std::string& sql) const { return RawConnection(DatabaseFile()).Column(sql); }
+    void Exec(const std::string& sql) const;
+    std::vector<std::string> Column(const std::string& sql) const;
+    // What messages name the database by: the file, or the server's connection string.
+    std::string DatabaseName() const;
 
     // A record set on the expense lines with every field declared, on this test's alias.
     std::unique_ptr<Table> ExpenseLines(const std::string& name = "Tbl_Pga_Scholing") const;
@@ -41,6 +45,7 @@ protected:
                  const std::string& aangever = "1") const;
 
     std::string directory_;
+    std::unique_ptr<test::ServerDatabase> server_;  // on a server run
 };
 
 }  // namespace scholing

@@ -12,7 +12,9 @@
 
 #include "base/Errors.h"
 #include "tablestore/Database.h"
+#include "tablestore/Session.h"
 #include "tablestore/StoreFixture.h"
+#include "TestSession.h"
 #include "tablestore/Transaction.h"
 
 namespace scholing {
@@ -30,9 +32,9 @@ protected:
         AddLine(7, "1", "eerste", 10);
         AddLine(7, "2", "tweede", 20);
     }
-    ~TransactionTest() override { Database::SetBusyTimeout(defaultTimeout_); }
+    ~TransactionTest() override { TestSession().SetBusyTimeout(Session::DefaultBusyTimeout); }
 
-    std::shared_ptr<Database> Connection() const { return Database::ForDirectory(directory_); }
+    std::shared_ptr<Database> Connection() const { return TestSession().ForAlias(Alias); }
 
     // The current line's description changed and posted.
     static void Describe(Table& lines, const char* text)
@@ -48,8 +50,6 @@ protected:
         Exec("DELETE FROM \"Pga_Scholings.db\" WHERE NR > 2; "
              "UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = CASE NR WHEN 1 THEN 'eerste' ELSE 'tweede' END");
     }
-
-    int defaultTimeout_ = Database::BusyTimeout();
 };
 
 TEST_F(TransactionTest, WritesReachTheDiskTogetherOrNotAtAll)
@@ -128,7 +128,7 @@ TEST_F(TransactionTest, ASetReadsTheRowsARollbackRestored)
 
 TEST_F(TransactionTest, ALockHeldByAnotherProgramFailsTheBeginOrTheCommitAndWritesNothing)
 {
-    Database::SetBusyTimeout(200);
+    TestSession().SetBusyTimeout(200);
     auto lines = ExpenseLines();
     lines->Open();
     RawConnection other(DatabaseFile());
@@ -158,6 +158,38 @@ TEST_F(TransactionTest, ALockHeldByAnotherProgramFailsTheBeginOrTheCommitAndWrit
     EXPECT_EQ(lines->State(), DataSetState::Edit) << "the change is back as typed";
     lines->Cancel();
     EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "eerste");
+}
+
+TEST_F(TransactionTest, ATransactionOfAnotherProgramOnTheHouseholdIsWaitedForThenReportedWithTheChangeKept)
+{
+    // The other program: a connection of its own, in a transaction on the same household.
+    Session other;
+    other.SetAliasFile(TestAliasFile());
+    auto otherConnection = other.ForAlias(Alias);
+    auto held = std::make_unique<Transaction>(otherConnection, 7);
+    TestSession().SetBusyTimeout(200);
+    auto lines = ExpenseLines();
+    lines->Open();
+    lines->Edit();
+    lines->FieldByName("OMSCHRIJVING").SetText("gewacht");
+    try {
+        Transaction transaction(Connection(), 7);
+        lines->Post();
+        transaction.Commit();
+        ADD_FAILURE() << "began under another program's transaction";
+    } catch (const StorageError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(DatabaseName()));
+        EXPECT_THAT(error.what(), HasSubstr("de database is vergrendeld door een ander programma"));
+    }
+    EXPECT_EQ(lines->State(), DataSetState::Edit) << "the change is kept as typed";
+    EXPECT_EQ(lines->FieldByName("OMSCHRIJVING").AsString(), "gewacht");
+    held.reset();
+    {
+        Transaction transaction(Connection(), 7);
+        lines->Post();
+        transaction.Commit();
+    }
+    EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("gewacht", "tweede"));
 }
 
 TEST_F(TransactionTest, ATransactionBegunInsideAnotherIsAPartOfIt)

@@ -28,7 +28,8 @@ std::string SelectRows(const ReportedTable& table)
 {
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < table.columns.size(); ++i) sql += (i ? ", " : "") + std::string(table.columns[i]);
-    return sql + " FROM \"" + table.name + "\" WHERE ID = ? ORDER BY rowid";
+    // The first column orders the rows as they were stored: NR, or the one ID of Tot_Pga.
+    return sql + " FROM \"" + table.name + "\" WHERE ID = ? ORDER BY " + table.columns.front();
 }
 
 std::string MoneyText(Currency money)
@@ -55,12 +56,11 @@ std::string ValueText(const FieldValue& value)
 
 }  // namespace
 
-std::string HostTablesReport(const std::string& directory, std::int64_t id)
+std::string HostTablesReport(Database& database, std::int64_t id)
 {
-    const std::shared_ptr<Database> database = Database::ForDirectory(directory);
     std::ostringstream report;
     for (const ReportedTable& table : Tables) {
-        Statement statement = database->Prepare(SelectRows(table), std::string("lezen van tabel '") + table.name + "'");
+        Statement statement = database.Prepare(SelectRows(table), std::string("lezen van tabel '") + table.name + "'");
         statement.BindAt(1, id);
         bool anyRow = false;
         while (statement.Step()) {

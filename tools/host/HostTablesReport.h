@@ -14,8 +14,9 @@
 
 namespace scholing {
 
-// The rows of B_Totalen.DB, P_Totalen.DB, Tot_Pga and the general answers for id, from the
-// database in directory.
-std::string HostTablesReport(const std::string& directory, std::int64_t id);
+class Database;
+
+// The rows of B_Totalen.DB, P_Totalen.DB, Tot_Pga and the general answers for id.
+std::string HostTablesReport(Database& database, std::int64_t id);
 
 }  // namespace scholing

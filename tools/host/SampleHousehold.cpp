@@ -5,7 +5,8 @@
 
 #include "base/Currency.h"
 #include "base/Errors.h"
-#include "tablestore/Database.h"
+#include "tablestore/Session.h"
+#include "tablestore/SqliteDatabase.h"
 #include "tablestore/HouseholdSchema.h"
 
 namespace scholing {
@@ -73,28 +74,32 @@ void Insert(Database& database, const std::string& sql, std::initializer_list<Fi
 void CreateSampleHousehold(const std::string& directory)
 {
     namespace fs = std::filesystem;
-    if (fs::exists(fs::path(directory) / Database::FileName)) {
+    if (fs::exists(fs::path(directory) / SqliteDatabase::FileName)) {
         throw Error("'" + directory + "' already holds a database");
     }
     fs::create_directories(directory);
     CreateHouseholdSchema(directory);
+    SqliteDatabase database(SqliteDatabase::FileIn(directory), false, {}, Session::DefaultBusyTimeout);
+    FillSampleHousehold(database);
+}
 
-    const std::shared_ptr<Database> database = Database::ForDirectory(directory);
+void FillSampleHousehold(Database& database)
+{
     for (const Taxpayer& taxpayer : Taxpayers) {
-        Insert(*database, "INSERT INTO \"Belplichtige.db\" (ID, CORRESP_NAAM, P_NAAM, FISCAAL_PARTNER) VALUES (?, ?, ?, ?)",
+        Insert(database, "INSERT INTO \"Belplichtige.db\" (ID, CORRESP_NAAM, P_NAAM, FISCAAL_PARTNER) VALUES (?, ?, ?, ?)",
                {taxpayer.id, Text(taxpayer.name), Text(taxpayer.partnerName), Text(taxpayer.fiscaalPartner)});
     }
     for (const ExpenseLine& line : Lines) {
-        Insert(*database,
+        Insert(database,
                "INSERT INTO \"Pga_Scholings.db\" (ID, CAT, OMSCHRIJVING, BEDRAG, AANGEVER) VALUES (?, ?, ?, ?, '1')",
                {line.id, Text(line.cat), Text(line.omschrijving), Money(line.bedrag)});
     }
     for (const CategoryTotals& totals : Totals) {
-        Insert(*database, "INSERT INTO \"Tot_Pga.db\" (ID, SCHOOL_CAT1, SCHOOL_CAT2) VALUES (?, ?, ?)",
+        Insert(database, "INSERT INTO \"Tot_Pga.db\" (ID, SCHOOL_CAT1, SCHOOL_CAT2) VALUES (?, ?, ?)",
                {totals.id, Money(totals.schoolCat1), Money(totals.schoolCat2)});
     }
     for (const char* table : {"B_Totalen.DB", "P_Totalen.DB"}) {
-        Insert(*database, std::string("INSERT INTO \"") + table + "\" (ID, PGA_SCHOLING) VALUES (?, 0)",
+        Insert(database, std::string("INSERT INTO \"") + table + "\" (ID, PGA_SCHOLING) VALUES (?, 0)",
                {IdWithEndTotals});
     }
 }

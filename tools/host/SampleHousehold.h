@@ -13,8 +13,12 @@
 
 namespace scholing {
 
+class Database;
+
 // Creates the database in directory (made if missing) with the six tables and the sample rows.
 // A directory that already holds a database is refused, so no household is overwritten.
 void CreateSampleHousehold(const std::string& directory);
+// The sample rows, into the six tables of an empty household.
+void FillSampleHousehold(Database& database);
 
 }  // namespace scholing

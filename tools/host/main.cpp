@@ -1,12 +1,16 @@
 // scholing-host: a stand-in for the host program.
 //   scholing-host init DIR
 //       creates the sample household in DIR and registers DIR as the alias "ZOR08"
+//   scholing-host init --odbc CONNECTION [--password-file FILE]
+//       creates the sample household's tables on the empty PostgreSQL database the ODBC
+//       connection string (without a password) names, and registers it as the alias "ZOR08"
 //   scholing-host call [--library FILE] [--declarant N] [--id N] [--left N] [--top N] [--host-window H]
 //       calls GetPga_Scholings, then prints its result and what it left in the host's tables
 //       for that ID
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -18,10 +22,23 @@
 #include "SampleHousehold.h"
 #include "ScholingLibraryHandle.h"
 #include "tablestore/AliasRegistry.h"
+#include "tablestore/Database.h"
+#include "tablestore/HouseholdSchema.h"
+#include "tablestore/Session.h"
 
 namespace {
 
 constexpr const char* HostAlias = "ZOR08";
+
+// As the library finds it.
+std::string AliasFile()
+{
+    const auto value = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string(text ? text : "");
+    };
+    return scholing::AliasFilePath({value("SCHOLING_ALIASES"), value("APPDATA"), value("XDG_CONFIG_HOME"), value("HOME")});
+}
 
 struct CallOptions {
     std::string library;
@@ -36,6 +53,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: scholing-host init DIR\n"
+                 "       scholing-host init --odbc CONNECTION [--password-file FILE]\n"
                  "       scholing-host call [--library FILE] [--declarant N] [--id N] [--left N] [--top N]"
                  " [--host-window H]\n");
     return 2;
@@ -78,9 +96,24 @@ int RunCall(const CallOptions& options)
     const std::int32_t result = library.Call(options.declarant, options.id, options.hostWindow, placement);
     std::printf("result: %d\n", result);
 
-    const auto alias = scholing::DescribeAlias(HostAlias);
-    if (!alias) throw std::runtime_error(std::string("no alias ") + HostAlias + " in " + scholing::AliasFilePath());
-    std::fputs(scholing::HostTablesReport(alias->path, options.id).c_str(), stdout);
+    scholing::Session session;
+    session.SetAliasFile(AliasFile());
+    if (!session.DescribeAlias(HostAlias)) throw std::runtime_error(std::string("no alias ") + HostAlias + " in " + AliasFile());
+    std::fputs(scholing::HostTablesReport(*session.ForAlias(HostAlias), options.id).c_str(), stdout);
+    return 0;
+}
+
+int RunServerInit(const std::string& connection, const std::string& passwordFile)
+{
+    const std::string aliasFile = AliasFile();
+    scholing::RegisterServerAlias(aliasFile, HostAlias, connection, passwordFile);
+    scholing::Session session;
+    session.SetAliasFile(aliasFile);
+    const auto database = session.ForAlias(HostAlias);
+    if (database->DescribeTable("Pga_Scholings.db")) throw std::runtime_error("the database already holds a household");
+    scholing::CreateServerHouseholdSchema(*database);
+    scholing::FillSampleHousehold(*database);
+    std::printf("%s: %s (%s)\n", HostAlias, database->Path().c_str(), aliasFile.c_str());
     return 0;
 }
 
@@ -88,8 +121,8 @@ int RunInit(const std::string& directory)
 {
     const std::string absolute = std::filesystem::absolute(directory).lexically_normal().string();
     scholing::CreateSampleHousehold(absolute);
-    scholing::RegisterAlias(HostAlias, absolute);
-    std::printf("%s: %s (%s)\n", HostAlias, absolute.c_str(), scholing::AliasFilePath().c_str());
+    scholing::RegisterAlias(AliasFile(), HostAlias, absolute);
+    std::printf("%s: %s (%s)\n", HostAlias, absolute.c_str(), AliasFile().c_str());
     return 0;
 }
 
@@ -105,8 +138,12 @@ int main(int argc, char** argv)
             return RunCall(options);
         }
         if (std::strcmp(argv[1], "init") == 0) {
-            if (argc != 3) return Usage();
-            return RunInit(argv[2]);
+            if (argc == 3) return RunInit(argv[2]);
+            if (argc == 4 && std::strcmp(argv[2], "--odbc") == 0) return RunServerInit(argv[3], "");
+            if (argc == 6 && std::strcmp(argv[2], "--odbc") == 0 && std::strcmp(argv[4], "--password-file") == 0) {
+                return RunServerInit(argv[3], argv[5]);
+            }
+            return Usage();
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "scholing-host: %s\n", error.what());

@@ -7,7 +7,7 @@ namespace scholing {
 const Oleacc& OleaccFunctions() noexcept
 {
     static const Oleacc functions = [] {
-        const HMODULE library = LoadSystemLibrary(L"oleacc.dll");
+        void* const library = LoadSystemLibrary("oleacc.dll");
         return Oleacc{
             SystemFunction<decltype(&AccessibleObjectFromWindow)>(library, "AccessibleObjectFromWindow"),
             SystemFunction<decltype(&LresultFromObject)>(library, "LresultFromObject"),

@@ -12,7 +12,8 @@
 #include "environment/EnvironmentDoubles.h"
 #include "environment/Scaffolding.h"
 #include "forms/Transcript.h"
-#include "tablestore/Database.h"
+#include "tablestore/Session.h"
+#include "tablestore/SqliteDatabase.h"
 
 namespace scholing {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(PosixShellTest, AStartedProgramInheritsNoFileTheLibraryKeepsOpen)
     // household's database.
     const std::string transcript = folder_.File("transcript.txt");
     const Transcript open(transcript);
-    const auto database = Database::ForDirectory(folder_.Text(), true);
+    const SqliteDatabase database(SqliteDatabase::FileIn(folder_.Text()), true, {}, Session::DefaultBusyTimeout);
     // The program lists where its descriptors lead, then moves the list into place whole.
     const std::string program = folder_.File("lister");
     test::WriteTextFile(program, "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done >\"$0.tmp\"\n"
@@ -71,7 +72,7 @@ TEST_F(PosixShellTest, AStartedProgramInheritsNoFileTheLibraryKeepsOpen)
     ASSERT_TRUE(test::AppearsWithin(program + ".fds"));
     const std::vector<std::string> inherited = ReadLines(program + ".fds");
     EXPECT_NE(std::find(inherited.begin(), inherited.end(), "/dev/null"), inherited.end()) << "its standard input";
-    for (const std::string& file : {transcript, folder_.File(Database::FileName)}) {
+    for (const std::string& file : {transcript, folder_.File(SqliteDatabase::FileName)}) {
         ASSERT_TRUE(fs::exists(file));
         EXPECT_EQ(std::find(inherited.begin(), inherited.end(), fs::canonical(file).string()), inherited.end()) << file;
     }
