@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "environment/Scaffolding.h"
 #include "platform/x11/X11BackendFactory.h"
 #include "platform/x11/X11TestSupport.h"
@@ -24,6 +28,37 @@ TEST(X11BackendTest, TheFactoryGivesABackendOnlyForADisplayThatOpens)
         const Environment environment = c.display ? Environment(Environment::Values{{"DISPLAY", *c.display}}) : Environment();
         EXPECT_EQ(MakeX11Backend(environment, std::nullopt) != nullptr, c.backend) << c.display.value_or("(unset)");
     }
+}
+
+// A server resetting after its last client left refuses connections for a moment, as one does
+// that is still starting: its socket is there, so the call waits for it instead of running
+// headless where no one sees it.
+TEST(X11BackendTest, ALocalServerWhoseSocketIsThereIsWaitedFor)
+{
+    const std::string number = std::to_string(5000 + getpid() % 1000);
+    const std::string socket = "/tmp/.X11-unix/X" + number;
+    ASSERT_NE(access(("/tmp/.X" + number + "-lock").c_str(), F_OK), 0) << "display :" << number << " is taken";
+    mkdir("/tmp/.X11-unix", 01777);
+    std::fclose(std::fopen(socket.c_str(), "w"));  // there, but nothing answers yet
+    const pid_t parent = getpid();
+    const pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        usleep(400 * 1000);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        execlp("Xvfb", "Xvfb", (":" + number).c_str(), "-nolisten", "tcp", "-noreset", nullptr);
+        _exit(127);
+    }
+    auto backend = MakeX11Backend(Environment(Environment::Values{{"DISPLAY", ":" + number}}), std::nullopt);
+    EXPECT_NE(backend, nullptr);
+    backend.reset();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    unlink(socket.c_str());
 }
 
 TEST(X11BackendTest, WithoutAnAccessibilityBusNothingOfAtSpiRuns)
