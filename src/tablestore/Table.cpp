@@ -59,6 +59,8 @@ void Table::SetIndexName(std::string indexName)
         return;
     }
     CheckBrowseMode();
+    // The same index keeps the same rows in the same order: nothing to read again.
+    if (indexName == indexName_) return;
     stored_->SetOrder(indexName);
     indexName_ = std::move(indexName);
     // The current row stays current; only its neighbours change.
