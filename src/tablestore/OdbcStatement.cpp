@@ -10,7 +10,7 @@ namespace scholing {
 using namespace odbc;
 
 OdbcStatement::OdbcStatement(OdbcDatabase& database, OdbcStatementText text, bool kept, const std::string& what)
-    : database_(database), text_(std::move(text)), kept_(kept), what_(what), values_(text_.names.size())
+    : PreparedStatement(kept, what), database_(database), text_(std::move(text)), values_(text_.names.size())
 {
     const Api& api = database_.api_;
     if (!Succeeded(api.AllocHandle(HandleStmt, database_.dbc_, &handle_))) {
@@ -33,23 +33,12 @@ OdbcStatement::~OdbcStatement()
     if (handle_) database_.api_.FreeHandle(HandleStmt, handle_);
 }
 
-void OdbcStatement::BeginUse(const std::string& what)
+void OdbcStatement::Reset() noexcept
 {
-    inUse_ = true;
-    what_ = what;
-}
-
-void OdbcStatement::EndUse() noexcept
-{
-    if (!kept_) {
-        delete this;
-        return;
-    }
     if (executed_) database_.api_.FreeStmt(handle_, Close);
     executed_ = false;
     for (FieldValue& value : values_) value = FieldValue();
     row_.clear();
-    inUse_ = false;
 }
 
 int OdbcStatement::ParameterIndex(const char* name) const
@@ -96,13 +85,13 @@ void OdbcStatement::Execute()
             bound.indicator = NullData;
             code = api.BindParameter(handle_, number, ParamInput, CChar, TypeVarchar, 1, 0, &nothing, 0, &bound.indicator);
         }
-        if (!Succeeded(code)) database_.Fail(what_, HandleStmt, handle_);
+        if (!Succeeded(code)) database_.Fail(What(), HandleStmt, handle_);
     }
     database_.NoteExecution();
     const Return executed = api.Execute(handle_);
     // Closed at the end of its use even when it failed: the driver keeps its result till then.
     executed_ = true;
-    if (!Succeeded(executed) && executed != NoData) database_.Fail(what_, HandleStmt, handle_);
+    if (!Succeeded(executed) && executed != NoData) database_.Fail(What(), HandleStmt, handle_);
     SmallInt count = 0;
     api.NumResultCols(handle_, &count);
     columns_.clear();
@@ -145,7 +134,7 @@ bool OdbcStatement::Step()
     if (columns_.empty()) return false;
     const Return fetched = database_.api_.Fetch(handle_);
     if (fetched == NoData) return false;
-    if (!Succeeded(fetched)) database_.Fail(what_, HandleStmt, handle_);
+    if (!Succeeded(fetched)) database_.Fail(What(), HandleStmt, handle_);
     ReadRow();
     return true;
 }
@@ -187,7 +176,7 @@ void OdbcStatement::ReadRow()
             break;
         }
         }
-        if (!Succeeded(code)) database_.Fail(what_, HandleStmt, handle_);
+        if (!Succeeded(code)) database_.Fail(What(), HandleStmt, handle_);
     }
 }
 

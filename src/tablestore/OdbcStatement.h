@@ -17,16 +17,9 @@ class OdbcDatabase;
 
 class OdbcStatement : public PreparedStatement {
 public:
-    // kept: the connection keeps it for its life; otherwise it belongs to one use.
     OdbcStatement(OdbcDatabase& database, OdbcStatementText text, bool kept, const std::string& what);
     ~OdbcStatement() override;
-    OdbcStatement(const OdbcStatement&) = delete;
-    OdbcStatement& operator=(const OdbcStatement&) = delete;
 
-    bool InUse() const { return inUse_; }
-    void BeginUse(const std::string& what);
-
-    void EndUse() noexcept override;
     int ParameterIndex(const char* name) const override;
     int ParameterCount() const override { return static_cast<int>(text_.names.size()); }
     std::string ParameterName(int index) const override;
@@ -51,6 +44,7 @@ private:
         long indicator = 0;
     };
 
+    void Reset() noexcept override;
     void Execute();
     void ReadRow();
     const Cell& CellAt(int column) const;
@@ -58,10 +52,7 @@ private:
     OdbcDatabase& database_;
     OdbcStatementText text_;
     void* handle_ = nullptr;
-    bool kept_;
-    bool inUse_ = false;
     bool executed_ = false;
-    std::string what_;
     std::vector<FieldValue> values_;      // per parameter
     std::vector<Bound> bound_;            // per "?"
     std::vector<ColumnKind> columns_;     // of the result, once executed

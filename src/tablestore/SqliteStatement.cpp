@@ -7,7 +7,7 @@
 namespace scholing {
 
 SqliteStatement::SqliteStatement(SqliteDatabase& database, sqlite3_stmt* statement, bool kept, std::string what)
-    : database_(database), statement_(statement), kept_(kept), what_(std::move(what))
+    : PreparedStatement(kept, std::move(what)), database_(database), statement_(statement)
 {
 }
 
@@ -16,21 +16,10 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(statement_);
 }
 
-void SqliteStatement::BeginUse(const std::string& what)
+void SqliteStatement::Reset() noexcept
 {
-    inUse_ = true;
-    what_ = what;
-}
-
-void SqliteStatement::EndUse() noexcept
-{
-    if (!kept_) {
-        delete this;
-        return;
-    }
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
-    inUse_ = false;
 }
 
 int SqliteStatement::ParameterIndex(const char* name) const
@@ -61,7 +50,7 @@ void SqliteStatement::BindAt(int index, const FieldValue& value)
     } else {
         code = sqlite3_bind_null(statement_, index);
     }
-    if (code != SQLITE_OK) database_.Fail(what_, code);
+    if (code != SQLITE_OK) database_.Fail(What(), code);
 }
 
 bool SqliteStatement::Step()
@@ -75,7 +64,7 @@ bool SqliteStatement::Step()
         if (commits && database_.PagesWritten() != pagesBefore) database_.CountOwnCommit();
         return false;
     }
-    database_.Fail(what_, code);
+    database_.Fail(What(), code);
 }
 
 int SqliteStatement::ColumnCount() const

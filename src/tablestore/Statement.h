@@ -9,19 +9,39 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "tablestore/Field.h"
 
 namespace scholing {
 
-// A driver's side of a prepared statement.
+// A driver's side of a prepared statement. kept: the connection keeps it for its life and it
+// is reset at the end of each use; otherwise it belongs to one use and is deleted at its end.
 class PreparedStatement {
 public:
+    PreparedStatement(bool kept, std::string what) : kept_(kept), what_(std::move(what)) {}
     virtual ~PreparedStatement() = default;
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
 
+    bool InUse() const { return inUse_; }
+    // A use begins, with what its failures name.
+    void BeginUse(const std::string& what)
+    {
+        inUse_ = true;
+        what_ = what;
+    }
     // The use ends: the statement is reset and its bindings cleared, or, when it belongs to
     // this use alone, deleted.
-    virtual void EndUse() noexcept = 0;
+    void EndUse() noexcept
+    {
+        if (!kept_) {
+            delete this;
+            return;
+        }
+        Reset();
+        inUse_ = false;
+    }
 
     // 0 when the text has no parameter of that name (":r").
     virtual int ParameterIndex(const char* name) const = 0;
@@ -40,6 +60,18 @@ public:
     virtual std::string Text(int column) const = 0;
     // The value as stored: a whole number, money for a float or decimal, or text.
     virtual FieldValue StoredValue(int column) const = 0;
+
+protected:
+    // The action an error message names.
+    const std::string& What() const { return what_; }
+
+private:
+    // Clears the result and the bindings of the use that ended.
+    virtual void Reset() noexcept = 0;
+
+    bool kept_;
+    bool inUse_ = false;
+    std::string what_;
 };
 
 class Statement {
