@@ -87,7 +87,8 @@ void CategoryTotals::RunStatements()
                                   " AND ID = :IDD AND AANGEVER = :IDNR ) WHERE ID = :IDD");
             query.ParamByName("IDD").SetInteger(call_.belastingplichtigeId);
             query.ParamByName("IDNR").SetString(std::to_string(call_.aangeverNr));
-            query.ExecSQL();
+            // Sent together at the commit: one round trip on a server.
+            query.ExecSQLLater();
             progress_(++position, StatementCount);
         }
         transaction.Commit();

@@ -30,7 +30,8 @@ Api Load(bool& complete)
                Take(library, "SQLExecDirect", api.ExecDirect) && Take(library, "SQLBindParameter", api.BindParameter) &&
                Take(library, "SQLNumResultCols", api.NumResultCols) && Take(library, "SQLDescribeCol", api.DescribeCol) &&
                Take(library, "SQLFetch", api.Fetch) && Take(library, "SQLGetData", api.GetData) &&
-               Take(library, "SQLRowCount", api.RowCount) && Take(library, "SQLFreeStmt", api.FreeStmt) &&
+               Take(library, "SQLRowCount", api.RowCount) &&
+               Take(library, "SQLMoreResults", api.MoreResults) && Take(library, "SQLFreeStmt", api.FreeStmt) &&
                Take(library, "SQLEndTran", api.EndTran) && Take(library, "SQLGetDiagRec", api.GetDiagRec);
     return api;
 }

@@ -99,6 +99,7 @@ struct Api {
     Return(SCHOLING_ODBC_CALL* GetData)(Handle stmt, USmallInt column, SmallInt cType, Pointer value, Len bufferLength,
                                         Len* indicator);
     Return(SCHOLING_ODBC_CALL* RowCount)(Handle stmt, Len* rows);
+    Return(SCHOLING_ODBC_CALL* MoreResults)(Handle stmt);
     Return(SCHOLING_ODBC_CALL* FreeStmt)(Handle stmt, USmallInt option);
     Return(SCHOLING_ODBC_CALL* EndTran)(SmallInt type, Handle handle, SmallInt completion);
     Return(SCHOLING_ODBC_CALL* GetDiagRec)(SmallInt type, Handle handle, SmallInt record, Char* state, Integer* native,

@@ -20,6 +20,16 @@ namespace {
 // program's: "Sc".
 constexpr std::int64_t LockSpace = 0x5363LL << 32;
 
+HeldStatement Control(std::string text, std::string what, int depth)
+{
+    HeldStatement statement;
+    statement.text = std::move(text);
+    statement.what = std::move(what);
+    statement.control = true;
+    statement.depth = depth;
+    return statement;
+}
+
 // The server's own words, without the driver's prefixes and its closing remark.
 std::string ServerText(const std::string& message)
 {
@@ -175,6 +185,7 @@ void OdbcDatabase::Connect()
 
 void OdbcDatabase::Disconnect() noexcept
 {
+    held_.clear();
     statements_.clear();
     if (!dbc_) return;
     if (InTransaction()) api_.EndTran(HandleDbc, dbc_, odbc::Rollback);
@@ -238,6 +249,8 @@ Statement OdbcDatabase::Prepare(const std::string& sql, const std::string& what)
 void OdbcDatabase::Execute(const std::string& sql, const std::string& what)
 {
     ReconnectWhenBroken();
+    if (Holding()) SendHeld(std::nullopt);
+    if (InTransaction()) sent_ = true;
     // A fixed text without parameters goes as it is, several statements in one.
     Handle statement = nullptr;
     if (!Succeeded(api_.AllocHandle(HandleStmt, dbc_, &statement))) Fail(what, HandleDbc, dbc_);
@@ -263,7 +276,7 @@ void OdbcDatabase::ExecuteOrThrow(const std::string& sql, const std::string& wha
     statement.Run();
 }
 
-void OdbcDatabase::NoteWrite(const std::string& table, std::int64_t rows)
+void OdbcDatabase::NoteWrite(const std::string& table, std::int64_t rows, std::optional<int> depth)
 {
     changes_ = static_cast<int>(rows);
     if (rows <= 0) return;
@@ -277,9 +290,9 @@ void OdbcDatabase::NoteWrite(const std::string& table, std::int64_t rows)
         return;
     }
     // A write takes an id for its transaction and each savepoint around it that has none.
-    for (int depth = 0; depth <= depth_; ++depth) {
-        if (!assigned_[static_cast<std::size_t>(depth)]) {
-            assigned_[static_cast<std::size_t>(depth)] = true;
+    for (int part = 0; part <= depth.value_or(depth_); ++part) {
+        if (!assigned_[static_cast<std::size_t>(part)]) {
+            assigned_[static_cast<std::size_t>(part)] = true;
             ++ownIds_;
         }
     }
@@ -313,29 +326,25 @@ void OdbcDatabase::TakeLock(std::optional<std::int64_t> scope)
 {
     const std::int64_t key = LockSpace | (scope ? (*scope & 0xffffffffLL) : 0);
     if (!lockedScopes_.insert(key).second) return;
-    auto statement = Prepare("SELECT pg_advisory_xact_lock(:key)", "beginnen van een transactie");
-    statement.Bind(":key", key);
-    statement.Run();
+    HeldStatement lock = Control("SELECT pg_advisory_xact_lock(?)", "beginnen van een transactie", depth_);
+    lock.values.push_back(key);
+    lock.lockKey = key;
+    Hold(std::move(lock));
 }
 
 void OdbcDatabase::Begin(std::optional<std::int64_t> scope)
 {
     ReconnectWhenBroken();
     SetAutocommit(false);
-    // The driver sends BEGIN, and waits for it, before the transaction's first statement.
-    NoteExecution();
     inTransaction_ = true;
+    sent_ = false;
     depth_ = 0;
     spoiltFrom_.reset();
     assigned_.assign(1, false);
     lockedScopes_.clear();
-    try {
-        TakeLock(scope);
-    } catch (...) {
-        // No Transaction holds the connection: it ends here.
-        Rollback();
-        throw;
-    }
+    held_.clear();
+    // The driver puts BEGIN before the first statement it sends; the lock goes with it.
+    TakeLock(scope);
 }
 
 void OdbcDatabase::Commit()
@@ -343,7 +352,10 @@ void OdbcDatabase::Commit()
     const std::string what = "vastleggen van een transactie";
     // The server keeps a spoilt transaction only to roll it back.
     if (spoiltFrom_) throw StorageError(FailureText(what, connection_, "de wijzigingen zijn door een eerdere fout niet opgeslagen"));
-    NoteExecution();
+    // A transaction the server never saw has nothing to commit, nor its lock anything to guard.
+    if (!sent_ && std::all_of(held_.begin(), held_.end(), [](const HeldStatement& s) { return s.control; })) held_.clear();
+    if (Holding()) SendHeld(std::nullopt);
+    if (sent_) NoteExecution();
     if (!Succeeded(api_.EndTran(HandleDbc, dbc_, odbc::Commit))) Fail(what, HandleDbc, dbc_);
     inTransaction_ = false;
     SetAutocommit(true);
@@ -352,7 +364,8 @@ void OdbcDatabase::Commit()
 void OdbcDatabase::Rollback() noexcept
 {
     inTransaction_ = false;
-    ++roundTrips_;
+    held_.clear();
+    if (sent_) ++roundTrips_;
     api_.EndTran(HandleDbc, dbc_, odbc::Rollback);
     const ULen on = AutocommitOn;
     api_.SetConnectAttr(dbc_, AttrAutocommit, reinterpret_cast<Pointer>(on), 0);
@@ -361,15 +374,12 @@ void OdbcDatabase::Rollback() noexcept
 
 void OdbcDatabase::BeginPart(std::optional<std::int64_t> scope)
 {
-    ExecuteOrThrow("SAVEPOINT part", "beginnen van een transactie");
+    HeldStatement savepoint = Control("SAVEPOINT part", "beginnen van een transactie", depth_ + 1);
+    savepoint.opensPart = true;
+    Hold(std::move(savepoint));
     ++depth_;
     assigned_.push_back(false);
-    try {
-        TakeLock(scope);
-    } catch (...) {
-        RollbackPart();
-        throw;
-    }
+    TakeLock(scope);
 }
 
 void OdbcDatabase::ReleasePart()
@@ -386,8 +396,12 @@ void OdbcDatabase::ReleasePart()
 void OdbcDatabase::RollbackPart() noexcept
 {
     try {
-        ExecuteOrThrow("ROLLBACK TO SAVEPOINT part", "terugdraaien van een transactie");
-        ExecuteOrThrow("RELEASE SAVEPOINT part", "terugdraaien van een transactie");
+        // What the part held back is forgotten; a part whose savepoint the server never got has
+        // nothing to roll back there.
+        if (!ForgetHeldFrom(depth_)) {
+            Hold(Control("ROLLBACK TO SAVEPOINT part", "terugdraaien van een transactie", depth_));
+            ExecuteOrThrow("RELEASE SAVEPOINT part", "terugdraaien van een transactie");
+        }
         // What failed inside the part is undone with it.
         if (spoiltFrom_ && *spoiltFrom_ >= depth_) spoiltFrom_.reset();
     } catch (...) {

@@ -22,6 +22,9 @@
 //   took, or one that ended, since the last look. The connection's own writes are counted out;
 //   a write it cannot count, or another household's, is noticed too (a change too many, never
 //   one too few). One short query.
+// - Inside a transaction the lock, the savepoints and what is run later are held back and sent
+//   with the next statement that needs an answer (OdbcBatch): BEGIN, the lock and the reads
+//   of a close go in one round trip, and so do a savepoint and the statements in it.
 // - A connection that broke (the server stopped, the network gone) says so in the message of
 //   the statement that met it, and is made anew at the next statement outside a transaction;
 //   until the server answers again, every statement says it cannot be reached. What the sets
@@ -37,6 +40,7 @@
 
 #include "tablestore/Database.h"
 #include "tablestore/OdbcApi.h"
+#include "tablestore/OdbcBatch.h"
 
 namespace scholing {
 
@@ -79,9 +83,19 @@ private:
     void ReleasePart() override;
     void RollbackPart() noexcept override;
 
-    // A statement of this connection ran: a round trip; a write of rows to table.
+    // A statement of this connection ran: a round trip; a write of rows to table, by a
+    // statement of that depth of the transaction (default: the current one).
     void NoteExecution() { ++roundTrips_; }
-    void NoteWrite(const std::string& table, std::int64_t rows);
+    void NoteWrite(const std::string& table, std::int64_t rows, std::optional<int> depth = {});
+    // What the transaction holds back: a statement held, whether there is any, and all of it
+    // sent with the answering statement (none: alone). Returns the handle positioned at the
+    // answer, which the caller frees; null without one.
+    void Hold(HeldStatement statement);
+    bool Holding() const { return !held_.empty(); }
+    odbc::Handle SendHeld(std::optional<HeldStatement> answering);
+    // Forgets what is held for parts from depth on; true when the savepoint of that depth was
+    // among it, so that the server never saw the part.
+    bool ForgetHeldFrom(int depth);
     // A statement failed inside the transaction: it is spoilt up to the part it ran in.
     void NoteFailureInTransaction();
     // The spelling of the table or column a double-quoted word names.
@@ -120,6 +134,8 @@ private:
     std::optional<int> spoiltFrom_;     // the depth whose part a failure spoilt
     std::vector<bool> assigned_;        // per depth: the server gave it a transaction id
     std::set<std::int64_t> lockedScopes_;
+    std::vector<HeldStatement> held_;   // in the order run
+    bool sent_ = false;                 // the server has seen the transaction begin
 
     // What the server's snapshot showed at the last look, and the transaction ids this
     // connection took since.

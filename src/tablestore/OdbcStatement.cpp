@@ -30,12 +30,16 @@ OdbcStatement::OdbcStatement(OdbcDatabase& database, OdbcStatementText text, boo
 
 OdbcStatement::~OdbcStatement()
 {
+    if (results_ && results_ != handle_) database_.api_.FreeHandle(HandleStmt, results_);
     if (handle_) database_.api_.FreeHandle(HandleStmt, handle_);
 }
 
 void OdbcStatement::Reset() noexcept
 {
-    if (executed_) database_.api_.FreeStmt(handle_, Close);
+    const Api& api = database_.api_;
+    if (executed_) api.FreeStmt(results_, Close);
+    if (results_ && results_ != handle_) api.FreeHandle(HandleStmt, results_);
+    results_ = nullptr;
     executed_ = false;
     for (FieldValue& value : values_) value = FieldValue();
     row_.clear();
@@ -60,40 +64,48 @@ void OdbcStatement::BindAt(int index, const FieldValue& value)
     values_.at(static_cast<std::size_t>(index - 1)) = value;
 }
 
+HeldStatement OdbcStatement::Held() const
+{
+    HeldStatement held;
+    held.text = text_.text;
+    for (const int marker : text_.markers) held.values.push_back(values_[static_cast<std::size_t>(marker)]);
+    held.what = What();
+    held.writes = text_.writes;
+    held.writtenTable = text_.writtenTable;
+    held.depth = database_.depth_;
+    return held;
+}
+
+void OdbcStatement::RunLater()
+{
+    if (!database_.InTransaction()) {
+        while (Step()) {
+        }
+        return;
+    }
+    database_.Hold(Held());
+}
+
 void OdbcStatement::Execute()
 {
     const Api& api = database_.api_;
-    bound_.assign(text_.markers.size(), Bound());
-    for (std::size_t k = 0; k < text_.markers.size(); ++k) {
-        Bound& bound = bound_[k];
-        bound.value = values_[static_cast<std::size_t>(text_.markers[k])];
-        const auto number = static_cast<USmallInt>(k + 1);
-        Return code = Success;
-        if (const auto* integer = std::get_if<std::int64_t>(&bound.value)) {
-            bound.integer = *integer;
-            code = api.BindParameter(handle_, number, ParamInput, CSbigint, TypeBigInt, 0, 0, &bound.integer, 0, &bound.indicator);
-        } else if (const auto* money = std::get_if<Currency>(&bound.value)) {
-            bound.real = money->ToDouble();
-            code = api.BindParameter(handle_, number, ParamInput, CDouble, TypeDouble, 0, 0, &bound.real, 0, &bound.indicator);
-        } else if (auto* text = std::get_if<std::string>(&bound.value)) {
-            bound.indicator = static_cast<Len>(text->size());
-            code = api.BindParameter(handle_, number, ParamInput, CChar, TypeVarchar, std::max<ULen>(1, text->size()), 0,
-                                     text->data(), static_cast<Len>(text->size()), &bound.indicator);
-        } else {
-            // A null of no type: the server takes it for what its place needs.
-            static char nothing = 0;
-            bound.indicator = NullData;
-            code = api.BindParameter(handle_, number, ParamInput, CChar, TypeVarchar, 1, 0, &nothing, 0, &bound.indicator);
-        }
-        if (!Succeeded(code)) database_.Fail(What(), HandleStmt, handle_);
+    if (database_.Holding()) {
+        results_ = database_.SendHeld(Held());
+        executed_ = true;
+    } else {
+        std::vector<FieldValue> values;
+        for (const int marker : text_.markers) values.push_back(values_[static_cast<std::size_t>(marker)]);
+        if (!parameters_.Bind(api, handle_, values)) database_.Fail(What(), HandleStmt, handle_);
+        database_.NoteExecution();
+        if (database_.InTransaction()) database_.sent_ = true;
+        const Return executed = api.Execute(handle_);
+        // Closed at the end of its use even when it failed: the driver keeps its result till then.
+        results_ = handle_;
+        executed_ = true;
+        if (!Succeeded(executed) && executed != NoData) database_.Fail(What(), HandleStmt, handle_);
     }
-    database_.NoteExecution();
-    const Return executed = api.Execute(handle_);
-    // Closed at the end of its use even when it failed: the driver keeps its result till then.
-    executed_ = true;
-    if (!Succeeded(executed) && executed != NoData) database_.Fail(What(), HandleStmt, handle_);
     SmallInt count = 0;
-    api.NumResultCols(handle_, &count);
+    api.NumResultCols(results_, &count);
     columns_.clear();
     for (USmallInt column = 1; column <= static_cast<USmallInt>(count); ++column) {
         SmallInt type = 0;
@@ -102,7 +114,7 @@ void OdbcStatement::Execute()
         SmallInt nullable = 0;
         Char name[1] = {};
         SmallInt nameLength = 0;
-        api.DescribeCol(handle_, column, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
+        api.DescribeCol(results_, column, name, sizeof name, &nameLength, &type, &size, &digits, &nullable);
         switch (type) {
         case TypeInteger:
         case TypeSmallInt:
@@ -123,7 +135,7 @@ void OdbcStatement::Execute()
     }
     if (text_.writes) {
         Len rows = 0;
-        api.RowCount(handle_, &rows);
+        api.RowCount(results_, &rows);
         database_.NoteWrite(text_.writtenTable, rows);
     }
 }
@@ -132,9 +144,9 @@ bool OdbcStatement::Step()
 {
     if (!executed_) Execute();
     if (columns_.empty()) return false;
-    const Return fetched = database_.api_.Fetch(handle_);
+    const Return fetched = database_.api_.Fetch(results_);
     if (fetched == NoData) return false;
-    if (!Succeeded(fetched)) database_.Fail(What(), HandleStmt, handle_);
+    if (!Succeeded(fetched)) database_.Fail(What(), HandleStmt, results_);
     ReadRow();
     return true;
 }
@@ -150,13 +162,13 @@ void OdbcStatement::ReadRow()
         switch (columns_[i]) {
         case ColumnKind::Integer: {
             std::int64_t value = 0;
-            code = api.GetData(handle_, column, CSbigint, &value, 0, &indicator);
+            code = api.GetData(results_, column, CSbigint, &value, 0, &indicator);
             if (Succeeded(code) && indicator != NullData) row_[i] = value;
             break;
         }
         case ColumnKind::Real: {
             double value = 0;
-            code = api.GetData(handle_, column, CDouble, &value, 0, &indicator);
+            code = api.GetData(results_, column, CDouble, &value, 0, &indicator);
             if (Succeeded(code) && indicator != NullData) row_[i] = value;
             break;
         }
@@ -165,7 +177,7 @@ void OdbcStatement::ReadRow()
             std::string text;
             char piece[1024];
             while (true) {
-                code = api.GetData(handle_, column, CChar, piece, sizeof piece, &indicator);
+                code = api.GetData(results_, column, CChar, piece, sizeof piece, &indicator);
                 if (code == NoData || !Succeeded(code) || indicator == NullData) break;
                 const bool whole = code == Success;
                 text += whole ? std::string(piece, static_cast<std::size_t>(indicator)) : std::string(piece);
@@ -176,7 +188,7 @@ void OdbcStatement::ReadRow()
             break;
         }
         }
-        if (!Succeeded(code)) database_.Fail(What(), HandleStmt, handle_);
+        if (!Succeeded(code)) database_.Fail(What(), HandleStmt, results_);
     }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // A statement of the ODBC driver: prepared once, its parameters bound at each execution, its
 // rows read whole as they are fetched (the driver holds the result, so a row costs no round
-// trip).
+// trip). Inside a transaction it goes to the server with what the transaction holds back
+// (OdbcBatch), and it is held back itself when run later.
 
 #include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "tablestore/OdbcBatch.h"
 #include "tablestore/OdbcStatementText.h"
 #include "tablestore/Statement.h"
 
@@ -25,6 +27,7 @@ public:
     std::string ParameterName(int index) const override;
     void BindAt(int index, const FieldValue& value) override;
     bool Step() override;
+    void RunLater() override;
     int ColumnCount() const override { return static_cast<int>(columns_.size()); }
     bool IsNull(int column) const override;
     std::int64_t Integer(int column) const override;
@@ -36,25 +39,22 @@ private:
     using Cell = std::variant<std::monostate, std::int64_t, double, std::string>;
     enum class ColumnKind { Integer, Real, Text };
 
-    // One value bound for each "?" the text holds.
-    struct Bound {
-        FieldValue value;
-        std::int64_t integer = 0;
-        double real = 0;
-        long indicator = 0;
-    };
-
     void Reset() noexcept override;
     void Execute();
+    // This execution as the transaction would hold it.
+    HeldStatement Held() const;
     void ReadRow();
     const Cell& CellAt(int column) const;
 
     OdbcDatabase& database_;
     OdbcStatementText text_;
     void* handle_ = nullptr;
+    // Where the result of the execution is: the statement's own handle, or that of the batch
+    // it went with, which it frees at its reset.
+    void* results_ = nullptr;
     bool executed_ = false;
     std::vector<FieldValue> values_;      // per parameter
-    std::vector<Bound> bound_;            // per "?"
+    OdbcParameters parameters_;
     std::vector<ColumnKind> columns_;     // of the result, once executed
     std::vector<Cell> row_;               // the row fetched last
 };

@@ -93,13 +93,10 @@ const std::string& Query::SyncParams()
     return paramsText_;
 }
 
-void Query::ExecSQL()
+Statement Query::Prepared(Database& database)
 {
     const std::string& text = SyncParams();
-    const std::string what = "uitvoeren van opdracht '" + name_ + "'";
-    if (!session_) throw DatabaseError(name_ + ": geen sessie opgegeven");
-    auto database = session_->ForAlias(databaseName_);
-    Statement statement = database->Prepare(text, what);
+    Statement statement = database.Prepare(text, "uitvoeren van opdracht '" + name_ + "'");
     for (int i = 1; i <= statement.ParameterCount(); ++i) {
         const std::string name = statement.ParameterName(i);
         const FieldValue& value = Param(name).Value();
@@ -108,8 +105,23 @@ void Query::ExecSQL()
         }
         statement.BindAt(i, value);
     }
-    statement.Run();
+    return statement;
+}
+
+void Query::ExecSQL()
+{
+    if (!session_) throw DatabaseError(name_ + ": geen sessie opgegeven");
+    auto database = session_->ForAlias(databaseName_);
+    Prepared(*database).Run();
     rowsAffected_ = database->Changes();
+}
+
+void Query::ExecSQLLater()
+{
+    if (!session_) throw DatabaseError(name_ + ": geen sessie opgegeven");
+    auto database = session_->ForAlias(databaseName_);
+    Prepared(*database).RunLater();
+    rowsAffected_ = 0;
 }
 
 }  // namespace scholing

@@ -14,7 +14,9 @@
 
 namespace scholing {
 
+class Database;
 class Session;
+class Statement;
 
 class QueryParam {
 public:
@@ -44,6 +46,10 @@ public:
     QueryParam& ParamByName(const std::string& name);
     // Runs a statement that returns no rows. A DatabaseError names the failure.
     void ExecSQL();
+    // The same for a statement whose count nobody asks for: inside a transaction a server gets
+    // it with the next statement that needs an answer, at the latest at the commit of the
+    // transaction or its part, where a failure is raised. RowsAffected is 0 after it.
+    void ExecSQLLater();
     int RowsAffected() const { return rowsAffected_; }
 
 private:
@@ -52,6 +58,8 @@ private:
     const std::string& SyncParams();
     // The parameter of the current text; DatabaseError when it has none of that name.
     QueryParam& Param(const std::string& name);
+    // The statement of the current text with its values bound; nothing bound stays unnamed.
+    Statement Prepared(Database& database);
 
     std::string name_;
     std::vector<std::string> paramsLines_;  // the lines the parameter values belong to

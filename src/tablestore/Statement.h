@@ -51,6 +51,14 @@ public:
     virtual void BindAt(int index, const FieldValue& value) = 0;
 
     virtual bool Step() = 0;
+    // Runs a statement whose rows and count nobody asks for; a server's transaction may hold
+    // it back until a statement needs an answer, or its commit (OdbcBatch). Steps it to the
+    // end unless the driver holds it.
+    virtual void RunLater()
+    {
+        while (Step()) {
+        }
+    }
     // Columns of the rows, once stepped.
     virtual int ColumnCount() const = 0;
 
@@ -94,6 +102,11 @@ public:
     bool Step() { return prepared_->Step(); }
     // Steps to the end.
     void Run();
+    // For a statement whose rows and count nobody asks for: steps to the end, or leaves it to
+    // the transaction to send with the next statement that needs an answer, at the latest at
+    // its commit or the commit of its part, where a failure is then raised. The connection's
+    // Changes() does not count it.
+    void RunLater() { prepared_->RunLater(); }
     int ColumnCount() const { return prepared_->ColumnCount(); }
 
     bool IsNull(int column) const { return prepared_->IsNull(column); }

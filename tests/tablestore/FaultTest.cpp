@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "tablestore/AliasRegistry.h"
 #include "tablestore/Database.h"
 #include "tablestore/StoreFixture.h"
+#include "tablestore/Transaction.h"
 #include "TestSession.h"
 
 namespace scholing {
@@ -328,19 +330,26 @@ TEST_F(StoreTest, HostileTextIsStoredAndReadVerbatim)
         "a'; DROP TABLE \"Pga_Scholings.db\"; --",
         "SELECT * FROM \"Belplichtige.db\" WHERE 1=1 OR ''=''",
         ":IDD ?1 @x $y %_ \\ /* */",
+        "\\'; $$ E'\\x27' \u00e9\u20ac",
         "DELETE",
     };
-    {
+    // Once alone, once inside a transaction, where a server gets the values with the lock.
+    std::vector<std::string> stored;
+    for (const bool inTransaction : {false, true}) {
         auto lines = ExpenseLines();
         lines->Open();
+        std::optional<Transaction> transaction;
+        if (inTransaction) transaction.emplace(TestSession().ForAlias(Alias), 7);
         for (const std::string& text : texts) {
             lines->Append();
             lines->FieldByName("OMSCHRIJVING").SetText(text);
             lines->FieldByName("CAT").SetText("'");
             lines->Post();
+            stored.push_back(text);
         }
+        if (transaction) transaction->Commit();
     }
-    EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), texts);
+    EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), stored);
     auto lines = ExpenseLines();
     lines->Open();
     std::vector<std::string> read;
@@ -348,7 +357,7 @@ TEST_F(StoreTest, HostileTextIsStoredAndReadVerbatim)
         read.push_back(lines->FieldByName("OMSCHRIJVING").AsString());
         EXPECT_EQ(lines->FieldByName("CAT").AsString(), "'");
     }
-    EXPECT_EQ(read, texts);
+    EXPECT_EQ(read, stored);
 }
 
 // The child posts a row and is killed at once, before anything could be flushed or closed.

@@ -167,6 +167,8 @@ TEST_F(TransactionTest, ATransactionOfAnotherProgramOnTheHouseholdIsWaitedForThe
     other.SetAliasFile(TestAliasFile());
     auto otherConnection = other.ForAlias(Alias);
     auto held = std::make_unique<Transaction>(otherConnection, 7);
+    // A server takes the lock with the transaction's first statement.
+    otherConnection->Prepare("SELECT COUNT(*) FROM \"Pga_Scholings.db\" WHERE ID = 7", "lezen").Run();
     TestSession().SetBusyTimeout(200);
     auto lines = ExpenseLines();
     lines->Open();
@@ -190,6 +192,52 @@ TEST_F(TransactionTest, ATransactionOfAnotherProgramOnTheHouseholdIsWaitedForThe
         transaction.Commit();
     }
     EXPECT_THAT(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), ElementsAre("gewacht", "tweede"));
+}
+
+TEST_F(TransactionTest, StatementsRunLaterAreStoredWithTheirTransactionOrNotAtAll)
+{
+    struct Case {
+        const char* what;
+        bool partRolledBack;  // a statement run later in a part left without its commit
+        bool failing;         // one run later fails
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"committed", false, false, {"later", "tweede"}},
+        {"in a part rolled back", true, false, {"later", "tweede"}},
+        {"a failure among them", false, true, {"eerste", "tweede"}},
+    };
+    const auto later = [&](const char* sql) { Connection()->Prepare(sql, "bijwerken van tabel 'Pga_Scholings.db'").RunLater(); };
+    const auto description = [&](int nr) {
+        auto read = Connection()->Prepare("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" WHERE NR = :nr", "lezen");
+        read.Bind(":nr", std::int64_t{nr});
+        return read.Step() ? read.Text(0) : std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeepOnlyTheTwoLines();
+        std::string error;
+        try {
+            Transaction transaction(Connection(), 7);
+            later("UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = 'later' WHERE NR = 1");
+            if (c.partRolledBack) {
+                Transaction part(Connection(), 7);
+                later("UPDATE \"Pga_Scholings.db\" SET OMSCHRIJVING = 'deel' WHERE NR = 2");
+            }
+            EXPECT_EQ(description(1), "later") << "a read in the transaction sees what was run before it";
+            EXPECT_EQ(description(2), "tweede");
+            if (c.failing) later("UPDATE \"Pga_Scholings.db\" SET NIET_BESTAAND = 1 WHERE NR = 2");
+            transaction.Commit();
+        } catch (const DatabaseError& failure) {
+            error = failure.what();
+        }
+        if (c.failing) {
+            EXPECT_THAT(error, HasSubstr("bijwerken van tabel 'Pga_Scholings.db'"));
+        } else {
+            EXPECT_EQ(error, "");
+        }
+        EXPECT_EQ(Column("SELECT OMSCHRIJVING FROM \"Pga_Scholings.db\" ORDER BY NR"), c.stored);
+    }
 }
 
 TEST_F(TransactionTest, ATransactionBegunInsideAnotherIsAPartOfIt)
