@@ -228,22 +228,11 @@ bool OdbcDatabase::HasFeature(Feature feature) const
 Statement OdbcDatabase::Prepare(const std::string& sql, const std::string& what)
 {
     ReconnectWhenBroken();
-    auto found = statements_.find(sql);
-    if (found == statements_.end()) {
+    return UseKeptStatement(statements_, sql, what, [&](bool kept) {
         OdbcStatementText text = TranslateStatementText(sql, [this](const std::string& word) { return ResolveName(word); });
         if (text.several) throw DatabaseError(FailureText(what, connection_, "meer dan een SQL-opdracht"));
-        auto kept = std::make_unique<OdbcStatement>(*this, std::move(text), true, what);
-        found = statements_.emplace(sql, std::move(kept)).first;
-    }
-    if (found->second->InUse()) {
-        // A nested use: a statement of its own.
-        auto* own = new OdbcStatement(
-            *this, TranslateStatementText(sql, [this](const std::string& word) { return ResolveName(word); }), false, what);
-        own->BeginUse(what);
-        return Statement(*own);
-    }
-    found->second->BeginUse(what);
-    return Statement(*found->second);
+        return std::make_unique<OdbcStatement>(*this, std::move(text), kept, what);
+    });
 }
 
 void OdbcDatabase::Execute(const std::string& sql, const std::string& what)

@@ -168,19 +168,9 @@ Statement SqliteDatabase::Prepare(const std::string& sql, const std::string& wha
         return statement;
     };
 
-    auto found = statements_.find(sql);
-    if (found == statements_.end()) {
-        auto kept = std::make_unique<SqliteStatement>(*this, compile(SQLITE_PREPARE_PERSISTENT), true, what);
-        found = statements_.emplace(sql, std::move(kept)).first;
-    }
-    if (found->second->InUse()) {
-        // A nested use: a statement of its own.
-        auto* own = new SqliteStatement(*this, compile(0), false, what);
-        own->BeginUse(what);
-        return Statement(*own);
-    }
-    found->second->BeginUse(what);
-    return Statement(*found->second);
+    return UseKeptStatement(statements_, sql, what, [&](bool kept) {
+        return std::make_unique<SqliteStatement>(*this, compile(kept ? SQLITE_PREPARE_PERSISTENT : 0), kept, what);
+    });
 }
 
 void SqliteDatabase::Execute(const std::string& sql, const std::string& what)

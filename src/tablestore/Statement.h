@@ -8,7 +8,9 @@
 // binds them its own way.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "tablestore/Field.h"
@@ -121,5 +123,19 @@ public:
 private:
     PreparedStatement* prepared_;
 };
+
+// A use of the statement a connection keeps for the text, made by make(true) the first time;
+// a nested use (the kept one in use) gets one of its own, make(false), deleted at its end.
+template <class Prepared, class Make>
+Statement UseKeptStatement(std::unordered_map<std::string, std::unique_ptr<Prepared>>& kept, const std::string& sql,
+                           const std::string& what, Make make)
+{
+    auto found = kept.find(sql);
+    if (found == kept.end()) found = kept.emplace(sql, make(true)).first;
+    PreparedStatement* statement = found->second.get();
+    if (statement->InUse()) statement = make(false).release();
+    statement->BeginUse(what);
+    return Statement(*statement);
+}
 
 }  // namespace scholing
