@@ -183,13 +183,30 @@ private:
     std::unique_ptr<HouseholdDatabase> database_;
 };
 
+// The households of that server ("": a file), made at the first use.
+const LoneHouseholds& HouseholdsOn(const std::string& server)
+{
+    static std::map<std::string, std::unique_ptr<LoneHouseholds>> households;
+    auto& made = households[server];
+    if (!made) made = std::make_unique<LoneHouseholds>(server);
+    return *made;
+}
+
+// The server of SCHOLING_BENCHMARK_SERVER; empty, with the benchmark skipped, when none is named.
+std::string NamedServer(benchmark::State& state)
+{
+    const char* server = std::getenv("SCHOLING_BENCHMARK_SERVER");
+    if (!server || !*server) {
+        state.SkipWithError("no server: start one with scripts/postgres and name its folder in SCHOLING_BENCHMARK_SERVER");
+        return {};
+    }
+    return server;
+}
+
 void CallOn(benchmark::State& state, const std::string& server)
 {
     const int id = static_cast<int>(state.range(0));
-    static std::map<std::string, std::unique_ptr<LoneHouseholds>> households;
-    auto& households_ = households[server];
-    if (!households_) households_ = std::make_unique<LoneHouseholds>(server);
-    Library library(households_->AliasFile());
+    Library library(HouseholdsOn(server).AliasFile());
     // The first call opens the connection and reads the catalogue; a host keeps both.
     OneCall(library.application, library.dataModule, library.surroundings, id);
     const auto roundTrips = [&] {
@@ -210,16 +227,26 @@ void BM_CallOnFile(benchmark::State& state)
 
 void BM_CallOnServer(benchmark::State& state)
 {
-    const char* server = std::getenv("SCHOLING_BENCHMARK_SERVER");
-    if (!server || !*server) {
-        state.SkipWithError("no server: start one with scripts/postgres and name its folder in SCHOLING_BENCHMARK_SERVER");
-        return;
+    const std::string server = NamedServer(state);
+    if (!server.empty()) CallOn(state, server);
+}
+
+// The least a round trip costs: a statement without work to the same server, and its answer.
+void BM_RoundTripToServer(benchmark::State& state)
+{
+    const std::string server = NamedServer(state);
+    if (server.empty()) return;
+    Library library(HouseholdsOn(server).AliasFile());
+    const auto database = library.session.ForAlias(TDataModule1::Alias);
+    for (auto _ : state) {
+        auto statement = database->Prepare("SELECT 1", "lezen van de database");
+        statement.Run();
     }
-    CallOn(state, server);
 }
 
 BENCHMARK(BM_CallOnFile)->Arg(SmallHousehold)->Arg(LargeHousehold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallOnServer)->Arg(SmallHousehold)->Arg(LargeHousehold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTripToServer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

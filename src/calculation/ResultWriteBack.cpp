@@ -51,7 +51,12 @@ ResultWriteBack::Outcome ResultWriteBack::WriteBackAndClose(CategoryTotals& tota
         // Whatever the transaction re-aggregated is gone with it: the totals row shows what
         // is stored again, once it can be read.
         dm.SetTotalsUpToDate(false);
-        RunTrapped({"Fout bij afsluiten"}, messages_, [&] { dm.Tbl_Totalen.Refresh(); });
+        // Once it can: a store out of reach was just told, and the row is read again when
+        // the totals are next shown.
+        try {
+            dm.Tbl_Totalen.Refresh();
+        } catch (const DatabaseError&) {
+        }
         return outcome;
     }
     // Everything is stored: a failure here keeps nobody in the window.

@@ -70,6 +70,13 @@ void Application::HandleException(const std::exception& error)
     }
 }
 
+void Application::HandlePaintFailure(const std::exception& error)
+{
+    if (error.what() == toldPaintFailure_) return;
+    toldPaintFailure_ = error.what();
+    HandleException(error);
+}
+
 void Application::ShowException(const std::exception& error)
 {
     std::string text = error.what();

@@ -60,8 +60,13 @@ public:
     std::function<void()> BeforeUserInput;
     void UserInputBegins()
     {
+        toldPaintFailure_.clear();
         if (BeforeUserInput) BeforeUserInput();
     }
+    // A painting failed: tells it, unless it was told since the user last did something. The
+    // window paints again whenever a box closes, and a store out of reach would box at every
+    // painting.
+    void HandlePaintFailure(const std::exception& error);
     // What happens to an error no handler caught.
     std::function<void(const std::exception&)> OnException;
     void HandleException(const std::exception& error);
@@ -110,6 +115,7 @@ private:
     std::deque<std::function<void()>> deferred_;
     int dispatchDepth_ = 0;
     int messageBoxOpen_ = 0;
+    std::string toldPaintFailure_;  // since the user last did something
     std::unique_ptr<Playback> playback_;
     std::unique_ptr<Transcript> transcript_;
 };

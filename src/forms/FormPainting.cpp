@@ -2,6 +2,9 @@
 // itself, its children to its client area, then what it paints on its parent) and the open
 // drop-down; and what asks for it.
 
+#include <exception>
+
+#include "base/Errors.h"
 #include "forms/Application.h"
 #include "forms/Canvas.h"
 #include "forms/Form.h"
@@ -74,7 +77,14 @@ void Form::PaintControl(Control& control, Canvas& canvas)
 
 void Form::HandlePaint(Canvas& canvas, const Rect& dirty)
 {
-    application_.Dispatch([&] { PaintSurface(canvas, dirty); });
+    application_.Dispatch([&] {
+        try {
+            PaintSurface(canvas, dirty);
+        } catch (const SilentAbort&) {
+        } catch (const std::exception& failure) {
+            application_.HandlePaintFailure(failure);
+        }
+    });
 }
 
 }  // namespace scholing

@@ -6,7 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Hoofd/HoofdFixture.h"
 #include "TestServer.h"
@@ -93,6 +95,10 @@ TEST_F(ServerGoneTest, AServerOutOfReachKeepsTheLineForAnotherTry)
 {
     EXPECT_EQ(CloseTwiceOutOfReach(MessageAnswer::Cancel), 1);
     EXPECT_TRUE(window->IsShown()) << "the window stays for another try";
+    // A box for what failed at each key, not one for every painting after a box.
+    const std::vector<std::string> texts = MessageTexts();
+    EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
+    EXPECT_LE(texts.size(), 6u);
     EXPECT_THAT(MessageTexts(), Contains(HasSubstr("de server is niet bereikbaar")));
     EXPECT_THAT(MessageTexts(), Each(Not(HasSubstr(test::ServerDatabase::Password()))));
     EXPECT_EQ(household.Number("SELECT COUNT(*) FROM \"Pga_Scholings.db\""), 0.0);

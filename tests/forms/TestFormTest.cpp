@@ -90,6 +90,29 @@ TEST_F(TestFormTest, AnErrorInAHandlerReachesTheInstalledHandlerAndASilentAbortS
     EXPECT_EQ(backend.MessageBoxes()[0].caption, application.Title());
 }
 
+TEST_F(TestFormTest, APaintingThatFailsAsBeforeIsToldOnceUntilTheUserActsAgain)
+{
+    // What the window shows cannot be read: every painting fails alike.
+    struct Unreadable : Control {
+        using Control::Control;
+        void Paint(Canvas&) override { throw Error("Fout bij lezen van de database"); }
+    } unreadable(&ui.form, "Unreadable");
+    unreadable.SetBounds(0, 0, 20, 20);
+    ui.form.ShowForm();
+    const auto paintAgain = [&] {
+        unreadable.Invalidate();
+        Window().Update();
+    };
+    paintAgain();
+    paintAgain();
+    EXPECT_EQ(backend.MessageBoxes().size(), 1u) << "the window paints again after every box";
+    Key(Key::Down);
+    paintAgain();
+    paintAgain();
+    ASSERT_EQ(backend.MessageBoxes().size(), 2u) << "told again once the user acted";
+    EXPECT_EQ(backend.MessageBoxes().back().text, "Fout bij lezen van de database.");
+}
+
 TEST_F(TestFormTest, PageChangesRunChangingAndChangeWithTheIndexAndCtrlTabWraps)
 {
     ui.pages.OnChanging = [this](PageControl& pages, int next, bool&) {
