@@ -221,7 +221,14 @@ std::optional<StoredRow> RowCursor::Peek(int ordinal)
 bool RowCursor::MoveToKey(const FieldValue& key)
 {
     DropWhenStale();
-    auto row = table_.FindKey(key);
+    // Rows read from the top serve when the key's row is among them: it is the first there is.
+    std::optional<StoredRow> row;
+    const auto keyField = table_.KeyField();
+    if (windowAtStart_ && keyField && !std::holds_alternative<std::monostate>(key)) {
+        const auto found = std::find_if(window_.begin(), window_.end(), [&](const StoredRow& r) { return r.values[*keyField] == key; });
+        if (found != window_.end()) row = *found;
+    }
+    if (!row) row = table_.FindKey(key);
     if (!row) return false;
     const int at = InWindow(row->rowid);
     current_ = std::move(*row);
