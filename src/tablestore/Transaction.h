@@ -3,11 +3,12 @@
 // applied together by Commit, or not at all.
 //
 // Guarantees:
-// - It begins by taking the write lock of what it writes on, waiting the busy timeout for
-//   another program's; a lock that stays taken is a DatabaseError before anything is written.
-//   Until it ends no other program writes there in a transaction, so what it reads is what it
-//   commits on: on a SQLite file the whole file (BEGIN IMMEDIATE), on a server the household
-//   its scope names (or, without one, every other transaction without one).
+// - It takes the write lock of what it writes on before it reads or writes there, waiting the
+//   busy timeout for another program's; a lock that stays taken is a DatabaseError before
+//   anything is written. Until it ends no other program writes there in a transaction, so
+//   what it reads is what it commits on: on a SQLite file the whole file (BEGIN IMMEDIATE, when
+//   it begins), on a server the household its scope names (or, without one, every other
+//   transaction without one), with its first statement.
 // - Commit puts every write on disk at once (the rollback journal, synchronous=FULL, the
 //   commit point synced): a failure half-way leaves the file as it was before the
 //   transaction. A Commit that fails raises a DatabaseError; the writes are then rolled back
