@@ -7,6 +7,18 @@ if(NOT EXISTS ${SCHOLING_SQLITE_DIR}/sqlite3.c)
   message(FATAL_ERROR "SQLite source missing: run scripts/setup first")
 endif()
 
+# A tree whose SQLite would compile alike may link another tree's archive instead, where that
+# has been built: the sanitizer and fuzz trees take the native Debug tree's, saving a tenth of
+# their build.
+set(SCHOLING_SQLITE_ARCHIVE "" CACHE FILEPATH "The SQLite archive of a tree that compiles it alike, linked where it exists")
+if(SCHOLING_SQLITE_ARCHIVE AND EXISTS ${SCHOLING_SQLITE_ARCHIVE})
+  add_library(sqlite3 STATIC IMPORTED)
+  set_target_properties(sqlite3 PROPERTIES IMPORTED_LOCATION ${SCHOLING_SQLITE_ARCHIVE})
+  target_include_directories(sqlite3 SYSTEM INTERFACE ${SCHOLING_SQLITE_DIR})
+  target_link_libraries(sqlite3 INTERFACE m)
+  return()
+endif()
+
 add_library(sqlite3 STATIC ${SCHOLING_SQLITE_DIR}/sqlite3.c)
 target_include_directories(sqlite3 SYSTEM PUBLIC ${SCHOLING_SQLITE_DIR})
 target_compile_options(sqlite3 PRIVATE $<IF:$<CONFIG:Debug>,-O1,$<IF:$<CONFIG:MinSizeRel>,-Os,-O2>> -g0 -w ${SCHOLING_ARCH_FLAGS})

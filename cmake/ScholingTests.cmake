@@ -37,6 +37,26 @@ else()
   set(SCHOLING_POSTGRES_TEST_DIR ${SCHOLING_POSTGRES_DIR})
 endif()
 
+# In Debug builds the test programs share one precompiled GoogleTest and GoogleMock, made by
+# the first of them: parsing the two is most of a small unit's compile time. The shipping
+# builds' end_to_end_tests compile without it, so they show a file that lacks their include.
+function(scholing_test_headers name)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
+  # The programs that reach ATK compile with its -pthread; one header for all needs it in all.
+  if(NOT WIN32)
+    target_compile_options(${name} PRIVATE -pthread)
+  endif()
+  get_property(first GLOBAL PROPERTY SCHOLING_TEST_HEADERS)
+  if(first)
+    target_precompile_headers(${name} REUSE_FROM ${first})
+  else()
+    target_precompile_headers(${name} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY SCHOLING_TEST_HEADERS ${name})
+  endif()
+endfunction()
+
 # scholing_test(name SOURCES ... DEPENDS ... [SERIAL] [WINDOWS] [SEPARATE] [PLAIN_FILTER filter]
 # [SERVER [SERVER_FILTER filter] [SERVER_ALONE case...]]): one test executable. Natively each
 # test case is a ctest entry of its own; under Wine the whole executable is one entry, and the
@@ -66,6 +86,7 @@ function(scholing_test name)
   if(NOT ARG_SEPARATE)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
+  scholing_test_headers(${name})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name} --gtest_filter=${ARG_PLAIN_FILTER})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
