@@ -44,7 +44,7 @@ std::string GroupThousands(const std::string& digits, char separator)
     return grouped;
 }
 
-std::string Trim(const std::string& text)
+std::string TrimSpaces(const std::string& text)
 {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -98,7 +98,7 @@ std::string FormatGeneral(double value, const FormatSettings& settings)
 
 bool TextToFloat(const std::string& text, double& value, const FormatSettings& settings)
 {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = TrimSpaces(text);
     const char decimal = settings.decimalSeparator;
 
     // Rewrite into the one form strtod reads alike in every locale, checking the shape on the
@@ -154,7 +154,7 @@ double StrToFloat(const std::string& text, const FormatSettings& settings)
 
 bool TextToInt(const std::string& text, std::int32_t& value)
 {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = TrimSpaces(text);
     const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     if (first != last && *first == '+') {

@@ -1,4 +1,5 @@
 #include "tablestore/OdbcStatementText.h"
+#include "tablestore/SqlWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,11 +7,6 @@
 namespace scholing {
 
 namespace {
-
-bool IsNameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
 
 std::string Literal(const std::string& word)
 {

@@ -7,21 +7,11 @@
 #include "tablestore/Database.h"
 #include "tablestore/Session.h"
 #include "tablestore/Statement.h"
+#include "tablestore/SqlWords.h"
 
 namespace scholing {
 
 namespace {
-
-bool IsNameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 // The parameter names of a text, upper-cased, each once: ":NAME" outside quotes and comments.
 std::vector<std::string> ParameterNames(const std::string& text)

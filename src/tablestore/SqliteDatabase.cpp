@@ -7,6 +7,7 @@
 
 #include "base/Errors.h"
 #include "tablestore/SqliteStatement.h"
+#include "tablestore/SqlWords.h"
 
 namespace scholing {
 
@@ -56,12 +57,6 @@ std::string FailureText(const std::string& what, const std::string& path, sqlite
 {
     if ((code & 0xff) == SQLITE_CONSTRAINT) throw DatabaseError(text);
     throw StorageError(text);
-}
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 // SQLite's rules for the affinity of a declared column type.

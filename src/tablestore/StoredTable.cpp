@@ -6,6 +6,7 @@
 #include "base/Errors.h"
 #include "tablestore/Database.h"
 #include "tablestore/Statement.h"
+#include "tablestore/SqlWords.h"
 
 namespace scholing {
 
@@ -19,12 +20,6 @@ std::string Quoted(const std::string& name)
         quoted += c;
     }
     return quoted + '"';
-}
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 bool SameName(const std::string& a, const std::string& b)
