@@ -226,7 +226,8 @@ TEST_F(TransactionTest, StatementsRunLaterAreStoredWithTheirTransactionOrNotAtAl
             }
             EXPECT_EQ(description(1), "later") << "a read in the transaction sees what was run before it";
             EXPECT_EQ(description(2), "tweede");
-            if (c.failing) later("UPDATE \"Pga_Scholings.db\" SET NIET_BESTAAND = 1 WHERE NR = 2");
+            // A key stored twice: refused by both engines when the statement runs.
+            if (c.failing) later("UPDATE \"Pga_Scholings.db\" SET NR = 1 WHERE NR = 2");
             transaction.Commit();
         } catch (const DatabaseError& failure) {
             error = failure.what();
