@@ -242,6 +242,11 @@ void BM_RoundTripToServer(benchmark::State& state)
         auto statement = database->Prepare("SELECT 1", "lezen van de database");
         statement.Run();
     }
+    // The counters of every run, as a table of them needs; its time is the real time.
+    state.counters["first_paint_ms"] = 0;
+    state.counters["return_ms"] = 0;
+    state.counters["round_trips"] = 1;
+    state.SetLabel("SELECT 1");
 }
 
 BENCHMARK(BM_CallOnFile)->Arg(SmallHousehold)->Arg(LargeHousehold)->Unit(benchmark::kMillisecond);
