@@ -71,9 +71,20 @@ Handle OdbcDatabase::SendHeld(std::optional<HeldStatement> answering)
     std::vector<HeldStatement> batch = std::exchange(held_, {});
     if (answering) batch.push_back(std::move(*answering));
     const HeldStatement& named = NamedByFailure(batch);
+    // The server does not say which one failed: a failure spoils the transaction from the
+    // outermost part among them, whatever was lost with it.
+    const int outermost =
+        std::min_element(batch.begin(), batch.end(), [](const HeldStatement& a, const HeldStatement& b) { return a.depth < b.depth; })
+            ->depth;
+    const auto spoil = [&] {
+        if (InTransaction() && (!spoiltFrom_ || *spoiltFrom_ > outermost)) spoiltFrom_ = outermost;
+    };
     OdbcBatch sent(batch);
     Handle handle = nullptr;
-    if (!Succeeded(api_.AllocHandle(HandleStmt, dbc_, &handle))) Fail(named.what, HandleDbc, dbc_);
+    if (!Succeeded(api_.AllocHandle(HandleStmt, dbc_, &handle))) {
+        spoil();
+        Fail(named.what, HandleDbc, dbc_);
+    }
     OdbcParameters parameters;
     bool done = Succeeded(api_.Prepare(handle, reinterpret_cast<Char*>(sent.text.data()), static_cast<Integer>(sent.text.size()))) &&
                 parameters.Bind(api_, handle, sent.values);
@@ -84,11 +95,7 @@ Handle OdbcDatabase::SendHeld(std::optional<HeldStatement> answering)
         done = Succeeded(executed) || executed == NoData;
     }
     if (!done) {
-        // The server does not say which one failed: the transaction is spoilt from the
-        // outermost part among them.
-        const auto outermost = std::min_element(batch.begin(), batch.end(),
-                                                [](const HeldStatement& a, const HeldStatement& b) { return a.depth < b.depth; });
-        if (InTransaction() && (!spoiltFrom_ || *spoiltFrom_ > outermost->depth)) spoiltFrom_ = outermost->depth;
+        spoil();
         try {
             Fail(named.what, HandleStmt, handle);
         } catch (...) {
