@@ -31,9 +31,9 @@ function(scholing_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   scholing_target_defaults(${name})
-  # Debug builds compile a layer in few units, which halves their compile time; the shipping
-  # builds compile it file by file, so they also show a header that lacks an include.
-  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # A layer compiles in few units, which halves its compile time; the Windows shipping build
+  # compiles it file by file, so that a header lacking an include still shows.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
 endfunction()
