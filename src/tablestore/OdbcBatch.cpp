@@ -90,7 +90,6 @@ Handle OdbcDatabase::SendHeld(std::optional<HeldStatement> answering)
                 parameters.Bind(api_, handle, sent.values);
     if (done) {
         NoteExecution();
-        sent_ = true;
         const Return executed = api_.Execute(handle);
         done = Succeeded(executed) || executed == NoData;
     }

@@ -239,7 +239,6 @@ void OdbcDatabase::Execute(const std::string& sql, const std::string& what)
 {
     ReconnectWhenBroken();
     if (Holding()) SendHeld(std::nullopt);
-    if (InTransaction()) sent_ = true;
     // A fixed text without parameters goes as it is, several statements in one.
     Handle statement = nullptr;
     if (!Succeeded(api_.AllocHandle(HandleStmt, dbc_, &statement))) Fail(what, HandleDbc, dbc_);

@@ -85,7 +85,11 @@ private:
 
     // A statement of this connection ran: a round trip; a write of rows to table, by a
     // statement of that depth of the transaction (default: the current one).
-    void NoteExecution() { ++roundTrips_; }
+    void NoteExecution()
+    {
+        ++roundTrips_;
+        if (inTransaction_) sent_ = true;
+    }
     void NoteWrite(const std::string& table, std::int64_t rows, std::optional<int> depth = {});
     // What the transaction holds back: a statement held, whether there is any, and all of it
     // sent with the answering statement (none: alone). Returns the handle positioned at the

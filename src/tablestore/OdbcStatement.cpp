@@ -64,11 +64,18 @@ void OdbcStatement::BindAt(int index, const FieldValue& value)
     values_.at(static_cast<std::size_t>(index - 1)) = value;
 }
 
+std::vector<FieldValue> OdbcStatement::SentValues() const
+{
+    std::vector<FieldValue> values;
+    for (const int marker : text_.markers) values.push_back(values_[static_cast<std::size_t>(marker)]);
+    return values;
+}
+
 HeldStatement OdbcStatement::Held() const
 {
     HeldStatement held;
     held.text = text_.text;
-    for (const int marker : text_.markers) held.values.push_back(values_[static_cast<std::size_t>(marker)]);
+    held.values = SentValues();
     held.what = What();
     held.writes = text_.writes;
     held.writtenTable = text_.writtenTable;
@@ -79,8 +86,7 @@ HeldStatement OdbcStatement::Held() const
 void OdbcStatement::RunLater()
 {
     if (!database_.InTransaction()) {
-        while (Step()) {
-        }
+        PreparedStatement::RunLater();
         return;
     }
     database_.Hold(Held());
@@ -93,11 +99,8 @@ void OdbcStatement::Execute()
         results_ = database_.SendHeld(Held());
         executed_ = true;
     } else {
-        std::vector<FieldValue> values;
-        for (const int marker : text_.markers) values.push_back(values_[static_cast<std::size_t>(marker)]);
-        if (!parameters_.Bind(api, handle_, values)) database_.Fail(What(), HandleStmt, handle_);
+        if (!parameters_.Bind(api, handle_, SentValues())) database_.Fail(What(), HandleStmt, handle_);
         database_.NoteExecution();
-        if (database_.InTransaction()) database_.sent_ = true;
         const Return executed = api.Execute(handle_);
         // Closed at the end of its use even when it failed: the driver keeps its result till then.
         results_ = handle_;

@@ -41,6 +41,8 @@ private:
 
     void Reset() noexcept override;
     void Execute();
+    // The values of the "?" in the text, in their order.
+    std::vector<FieldValue> SentValues() const;
     // This execution as the transaction would hold it.
     HeldStatement Held() const;
     void ReadRow();

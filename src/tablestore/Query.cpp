@@ -98,19 +98,22 @@ Statement Query::Prepared(Database& database)
     return statement;
 }
 
-void Query::ExecSQL()
+std::shared_ptr<Database> Query::Connection() const
 {
     if (!session_) throw DatabaseError(name_ + ": geen sessie opgegeven");
-    auto database = session_->ForAlias(databaseName_);
+    return session_->ForAlias(databaseName_);
+}
+
+void Query::ExecSQL()
+{
+    const auto database = Connection();
     Prepared(*database).Run();
     rowsAffected_ = database->Changes();
 }
 
 void Query::ExecSQLLater()
 {
-    if (!session_) throw DatabaseError(name_ + ": geen sessie opgegeven");
-    auto database = session_->ForAlias(databaseName_);
-    Prepared(*database).RunLater();
+    Prepared(*Connection()).RunLater();
     rowsAffected_ = 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,8 @@ private:
     const std::string& SyncParams();
     // The parameter of the current text; DatabaseError when it has none of that name.
     QueryParam& Param(const std::string& name);
+    // The session's connection of the alias; DatabaseError without a session.
+    std::shared_ptr<Database> Connection() const;
     // The statement of the current text with its values bound; nothing bound stays unnamed.
     Statement Prepared(Database& database);
 
